@@ -1,0 +1,136 @@
+#include "core/game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "framework/dx_system.h"
+#include "platform/files.h"
+#include "sound/tonvox.h"
+
+int gPadMap[11] = {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10};
+
+namespace {
+constexpr int kTransitionSwitch = 24;
+constexpr int kTransitionSteps = 48;
+}  // namespace
+
+CGame::CGame() : updateEnabled(1), mode(MODE_FIELD) {
+  std::srand(unsigned(std::time(nullptr)));
+  state.battle = &battle;
+}
+
+CGame::~CGame() = default;
+
+void CGame::Init() {
+  battle.LoadResources();
+  state.LoadSounds();
+  field.LoadResources();
+  field.LoadMap(0, &state);
+  state.OpenWindow(WND_START_MENU, 0);
+  state.PlayBgm(0);
+  if (FILE* f = plat::OpenFile("save\\fullscreen", "rb")) {
+    std::fseek(f, 4, SEEK_SET);
+    for (int i = 4; i <= 10; ++i) gPadMap[i] = plat::GetW(f);
+    std::fclose(f);
+  }
+}
+
+void CGame::Release() { state.UnloadSounds(); }
+
+void CGame::Update() {
+  // Gamepad: only the most recently pressed held button fires, with auto-repeat.
+  int chosen = -1, chosenCount = 0;
+  for (int i = 0; i <= 10; ++i) {
+    int c = gDx.GetPad(gPadMap[i]);
+    if (c < 0) ButtonUp(i);
+    if (c >= 1 && (chosen < 0 || c < chosenCount)) {
+      chosen = i;
+      chosenCount = c;
+    }
+  }
+  if (chosen >= 0 && (chosenCount == 1 || (chosenCount > 32 && chosenCount % 2 == 1)))
+    ButtonDown(chosen);
+  // Raw controller buttons, never repeating.
+  for (int i = 4; i <= 19; ++i)
+    if (gDx.GetPad(i) == 1) ButtonDown(BTN_PAD_BASE + i);
+
+  state.playTime += 1;
+  if (state.playTime % 120 == 0) Tonvox_CallByFrame();
+
+  state.battle = &battle;
+
+  if (state.transitionCounter > 0) {
+    state.transitionCounter += 1;
+    updateEnabled = 0;
+    if (state.transitionCounter == kTransitionSwitch) {
+      mode = int(state.nextMode);
+      if (mode == MODE_BATTLE) {
+        battle.Start(&state);
+        state.transitionCounter = 0;
+      }
+      if (state.mapLoadPending) {
+        field.LoadMap(state.nextMap, &state);
+        state.mapLoadPending = 0;
+      }
+      updateEnabled = 1;
+    }
+    if (state.transitionCounter > kTransitionSteps) {
+      state.transitionCounter = 0;
+      updateEnabled = 1;
+    }
+  }
+
+  if (updateEnabled && state.topWindow == nullptr) {
+    if (mode == MODE_FIELD)
+      field.Update();
+    else if (mode == MODE_BATTLE)
+      battle.Update(&state);
+  }
+}
+
+void CGame::Draw() {
+  if (mode == MODE_FIELD)
+    field.Draw();
+  else if (mode == MODE_BATTLE)
+    battle.Draw();
+
+  if (state.topWindow) state.DrawWindows();
+
+  int n = state.transitionCounter;
+  if (n <= 0) return;
+  if (n > kTransitionSwitch) {
+    for (int k = kTransitionSteps - n; k >= 1; --k) gDx.FillRect(640 - 60 * k, 0, 640, 480, 0x40000000);
+  } else if (state.transitionKind == 0) {
+    for (int i = 0; i < n; ++i) gDx.FillRect(0, 0, 60 * i, 480, 0x40000000);
+  } else if (state.transitionKind == 1) {
+    int b = 24 * n;
+    double a = n * 3.141592 / 23;
+    gDx.FillRectRotated(320 - b, 240 - b, 320 + b, 240 + b, 0xB0000000, a);
+    gDx.FillRectRotated(320 - b, 240 - b, 320 + b, 240 + b, 0xB0000000, a / 2);
+    gDx.FillRectRotated(320 - b, 240 - b, 320 + b, 240 + b, 0xB0000000, 2 * a);
+  }
+}
+
+void CGame::ButtonDown(int b) {
+  if (b == BTN_ESC) {
+    if (state.topWindow && state.topWindow->type == WND_QUIT_CONFIRM)
+      gDx.Quit();
+    else
+      state.OpenWindow(WND_QUIT_CONFIRM, 0);
+  }
+  if (state.transitionCounter >= 1 && state.transitionCounter <= 23) return;
+  if (state.topWindow) {
+    state.WindowButtonDown(b);
+    return;
+  }
+  if (mode == MODE_FIELD)
+    field.ButtonDown(b);
+  else if (mode == MODE_BATTLE)
+    battle.ButtonDown(b);
+}
+
+void CGame::ButtonUp(int b) {
+  field.ButtonUp(b);
+  if (mode == MODE_BATTLE) battle.ButtonUp(b);
+}

@@ -1,0 +1,15 @@
+#include "core/game_state.h"
+
+#include <cstring>
+
+CGameState::CGameState() {
+  std::memset(party, -1, sizeof party);
+  std::memset(partyWeapon, 255, sizeof partyWeapon);
+  std::memset(partyEquip, -1, sizeof partyEquip);
+  std::memset(reserveParty, -1, sizeof reserveParty);
+  std::memset(savedWeapon, 255, sizeof savedWeapon);
+  std::memset(savedEquip, -1, sizeof savedEquip);
+  std::memset(marketReserved, -1, sizeof marketReserved);
+}
+
+CGameState::~CGameState() = default;

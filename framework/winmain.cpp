@@ -1,0 +1,122 @@
+// The program's entry, main window and message procedure.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/game.h"
+#include "framework/dx_system.h"
+#include "framework/framework.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/window.h"
+#include "sound/tonvox.h"
+
+int gScreenWidth = 640;
+int gScreenHeight = 480;
+int gWindowed = 1;
+char gWindowTitle[256] = "クイロン戦記";
+double gFrameTime = 16.66666666666;
+uint8_t gFrameSkip = 0;
+WindowHandle gMainWindow = nullptr;
+
+namespace {
+// Stands for the window handle: there is one window, owned by the platform layer.
+char gWindowToken;
+}  // namespace
+
+void OnStartup() {}
+
+void GameInit() {
+  Tonvox_Initialize(false);
+  gGame.Init();
+}
+
+void GameUpdate() { gGame.Update(); }
+void GameDraw() { gGame.Draw(); }
+
+void GameRelease() {
+  gGame.Release();
+  Tonvox_Deinitialize();
+}
+
+void OnKeyDown(uint32_t vk) { gGame.ButtonDown(KeyDownButton(vk)); }
+void OnKeyUp(uint32_t vk) { gGame.ButtonUp(KeyUpButton(vk)); }
+
+bool CreateMainWindow(InstanceHandle, WindowHandle* window, int) {
+  *window = plat::CreateMainWindow(gWindowTitle, gScreenWidth, gScreenHeight, gWindowed != 0)
+                ? &gWindowToken
+                : nullptr;
+  return true;
+}
+
+intptr_t WndProc(WindowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  switch (message) {
+    case plat::MSG_DESTROY:
+      plat::PostQuitMessage(0);
+      return 0;
+    case plat::MSG_ACTIVATE:
+      gDx.active = (wParam & 0xFFFF) != 0 ? 1 : 0;
+      return 0;
+    case plat::MSG_KEYDOWN:
+      OnKeyDown(uint32_t(wParam));
+      return 0;
+    case plat::MSG_KEYUP:
+      OnKeyUp(uint32_t(wParam));
+      return 0;
+    default:
+      plat::DefWindowProc({message, wParam, lParam});
+      return 0;
+  }
+}
+
+void SetScreenSize(int width, int height) {
+  gScreenWidth = width;
+  gScreenHeight = height;
+}
+
+void SetFullScreen(bool fullScreen) { gWindowed = fullScreen ? 0 : 1; }
+
+void SetWindowTitle(const char* text) {
+  std::snprintf(gWindowTitle, sizeof gWindowTitle, "%s", text ? text : "");
+  plat::SetWindowTitle(gWindowTitle);
+}
+
+void SetFrameRate(double framesPerSecond) { gFrameTime = 1000.0 / framesPerSecond; }
+void SetFrameSkip(uint8_t flag) { gFrameSkip = flag; }
+
+int WinMain(InstanceHandle instance, InstanceHandle, char*, int showCommand) {
+  OnStartup();
+
+  if (FILE* f = plat::OpenFile("save\\fullscreen", "rb")) {
+    gWindowed = plat::GetW(f) == 0 ? 1 : 0;
+    std::fclose(f);
+  }
+
+  // Without a display there is no window to close, so the loop could never end.
+  std::string error;
+  if (!plat::InitVideo(&error)) {
+    std::fprintf(stderr, "Quillon: no display available (%s)\n", error.c_str());
+    return 1;
+  }
+  CreateMainWindow(instance, &gMainWindow, showCommand);
+  if (!gMainWindow) {
+    std::fprintf(stderr, "Quillon: the window could not be created\n");
+    plat::ShutdownVideo();
+    return 1;
+  }
+  plat::ShowCursor(gWindowed != 0);
+
+  gDx.Init(gMainWindow, instance);
+  gDx.CreateTextFont(0, 15, " ");
+  gDx.SetFontColor(0, 0);
+  GameInit();
+  gDx.active = 1;
+  gFrameStart = double(plat::TimeGetTime());
+
+  int exitCode = RunMainLoop();
+
+  GameRelease();
+  gDx.Release();
+  plat::ShutdownVideo();
+  return exitCode;
+}

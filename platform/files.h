@@ -1,0 +1,29 @@
+// Files named by Windows-style relative paths, and the runtime's word I/O.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// "data\\map\\map0001.map" -> "data/map/map0001.map".
+std::string HostPath(const char* path);
+
+// fopen on the host form of the path; "rb", "wb", "r+b" as the runtime takes them.
+FILE* OpenFile(const char* path, const char* mode);
+
+// Little-endian 32-bit word; -1 when the file ends before four bytes are read.
+int GetW(FILE* f);
+// Writes the word little-endian; returns the word, or -1 on a write error.
+int PutW(int word, FILE* f);
+
+// The whole file into out; false when it cannot be opened or read.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out);
+
+// Last-write time of a file in seconds since 1970 (UTC); false when missing.
+bool GetFileWriteTime(const char* path, int64_t* seconds);
+
+bool FileExists(const char* path);
+
+}  // namespace plat

@@ -1,0 +1,209 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <deque>
+
+#include "platform/text.h"
+
+namespace plat {
+namespace {
+
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+SDL_Texture* gFrame = nullptr;
+std::deque<Message> gQueue;
+int gPresented = 0;
+bool gDestroyed = false;
+
+// Virtual-key codes of the keys the game and the system use.
+constexpr uint32_t VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10,
+                   VK_CONTROL = 0x11, VK_MENU = 0x12, VK_PAUSE = 0x13, VK_CAPITAL = 0x14,
+                   VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
+                   VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
+                   VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_NUMPAD0 = 0x60,
+                   VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E,
+                   VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91;
+
+void QueueKey(const SDL_KeyboardEvent& k, bool down) {
+  uint32_t vk = VirtualKeyFor(k.keysym.scancode, k.keysym.sym);
+  if (vk == 0) return;
+  // Alt combinations and F10 are system keys: they never reach the game.
+  bool sys = (k.keysym.mod & KMOD_ALT) || vk == VK_MENU || vk == VK_F1 + 9;
+  uint32_t msg = sys ? (down ? MSG_SYSKEYDOWN : MSG_SYSKEYUP) : (down ? MSG_KEYDOWN : MSG_KEYUP);
+  gQueue.push_back({msg, vk, 0});
+}
+
+void Pump() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+        QueueKey(e.key, true);  // OS key repeat arrives as further key-downs
+        break;
+      case SDL_KEYUP:
+        QueueKey(e.key, false);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          gQueue.push_back({MSG_ACTIVATE, 1, 0});
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          gQueue.push_back({MSG_ACTIVATE, 0, 0});
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+          gQueue.push_back({MSG_CLOSE, 0, 0});
+        break;
+      case SDL_QUIT:
+        if (gWindow && !gDestroyed) gQueue.push_back({MSG_CLOSE, 0, 0});
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+uint32_t VirtualKeyFor(int sc, int sym) {
+  // Keypad keys by position, whatever Num Lock says.
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
+  switch (sc) {
+    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
+    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+    default: break;
+  }
+  if (sym >= 'a' && sym <= 'z') return uint32_t(sym - 'a' + 'A');
+  if (sym >= '0' && sym <= '9') return uint32_t(sym);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return VK_F1 + (sc - SDL_SCANCODE_F1);
+  switch (sc) {
+    case SDL_SCANCODE_DOWN: return VK_DOWN;
+    case SDL_SCANCODE_LEFT: return VK_LEFT;
+    case SDL_SCANCODE_UP: return VK_UP;
+    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
+    case SDL_SCANCODE_SPACE: return VK_SPACE;
+    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+    case SDL_SCANCODE_RETURN: return VK_RETURN;
+    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
+    case SDL_SCANCODE_TAB: return VK_TAB;
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return VK_MENU;
+    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
+    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
+    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
+    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
+    case SDL_SCANCODE_END: return VK_END;
+    case SDL_SCANCODE_HOME: return VK_HOME;
+    case SDL_SCANCODE_INSERT: return VK_INSERT;
+    case SDL_SCANCODE_DELETE: return VK_DELETE;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDL_SCANCODE_SCROLLLOCK: return VK_SCROLL;
+    default: return 0;
+  }
+}
+
+bool InitVideo(std::string* error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool CreateMainWindow(const char* titleCp932, int width, int height, bool windowed) {
+  std::string title = Cp932ToUtf8(titleCp932 ? titleCp932 : "");
+  Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  gWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                             height, flags);
+  if (!gWindow) return false;
+  gDestroyed = false;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // scale without filtering
+  gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
+  if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+  if (gRenderer) {
+    SDL_RenderSetLogicalSize(gRenderer, width, height);
+    gFrame = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               width, height);
+  }
+  return true;
+}
+
+bool HasWindow() { return gWindow != nullptr; }
+
+void SetWindowTitle(const char* titleCp932) {
+  if (gWindow) SDL_SetWindowTitle(gWindow, Cp932ToUtf8(titleCp932 ? titleCp932 : "").c_str());
+}
+
+void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+bool PeekMessage(Message* out) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) Pump();
+  if (gQueue.empty()) return false;
+  *out = gQueue.front();
+  gQueue.pop_front();
+  return true;
+}
+
+void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  gQueue.push_back({message, wParam, lParam});
+}
+
+void PostQuitMessage(int exitCode) { gQueue.push_back({MSG_QUIT, uintptr_t(exitCode), 0}); }
+
+void DefWindowProc(const Message& m) {
+  if (m.message == MSG_CLOSE && !gDestroyed) {
+    gDestroyed = true;
+    if (gWindow) SDL_HideWindow(gWindow);
+    gQueue.push_back({MSG_DESTROY, 0, 0});
+  }
+}
+
+void Present(const uint32_t* argb, int width, int height) {
+  ++gPresented;
+  if (!gRenderer || !gFrame || gDestroyed) return;
+  SDL_UpdateTexture(gFrame, nullptr, argb, width * 4);
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  SDL_RenderCopy(gRenderer, gFrame, nullptr, nullptr);
+  SDL_RenderPresent(gRenderer);
+}
+
+bool GetMouseInWindow(int* x, int* y) {
+  if (!gWindow) return false;
+  int mx = 0, my = 0;
+  SDL_GetMouseState(&mx, &my);
+  if (gRenderer) {
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(gRenderer, mx, my, &lx, &ly);
+    mx = int(lx);
+    my = int(ly);
+  }
+  if (x) *x = mx;
+  if (y) *y = my;
+  return true;
+}
+
+void DestroyMainWindow() {
+  if (gFrame) SDL_DestroyTexture(gFrame);
+  if (gRenderer) SDL_DestroyRenderer(gRenderer);
+  if (gWindow) SDL_DestroyWindow(gWindow);
+  gFrame = nullptr;
+  gRenderer = nullptr;
+  gWindow = nullptr;
+}
+
+void ShutdownVideo() {
+  DestroyMainWindow();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int PresentedFrames() { return gPresented; }
+
+}  // namespace plat

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite headless: unit and integration
+# tests, the end-to-end test of the real binary under Xvfb, and a short bounded
+# run of every fuzz target.
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+"$top/scripts/setup.sh" test
+jobs=$(nproc)
+
+build="$top/build/test"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$jobs"
+(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+if command -v clang++ >/dev/null 2>&1 && [ "${QUILLON_SKIP_FUZZ:-0}" != 1 ]; then
+  fuzz="$top/build/fuzz"
+  CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz" -DQUILLON_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$fuzz" -j"$jobs"
+  "$top/scripts/run_fuzzers.sh" "$fuzz" "${QUILLON_FUZZ_SECONDS:-20}"
+else
+  echo "clang not found: fuzz targets skipped"
+fi
