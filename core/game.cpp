@@ -9,6 +9,7 @@
 #include "sound/tonvox.h"
 
 int gPadMap[11] = {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10};
+void (*gButtonObserver)(int button, bool down) = nullptr;
 
 namespace {
 constexpr int kTransitionSwitch = 24;
@@ -113,6 +114,7 @@ void CGame::Draw() {
 }
 
 void CGame::ButtonDown(int b) {
+  if (gButtonObserver) gButtonObserver(b, true);
   if (b == BTN_ESC) {
     if (state.topWindow && state.topWindow->type == WND_QUIT_CONFIRM)
       gDx.Quit();
@@ -131,6 +133,7 @@ void CGame::ButtonDown(int b) {
 }
 
 void CGame::ButtonUp(int b) {
+  if (gButtonObserver) gButtonObserver(b, false);
   field.ButtonUp(b);
   if (mode == MODE_BATTLE) battle.ButtonUp(b);
 }

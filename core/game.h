@@ -30,5 +30,8 @@ class CGame {
 
 extern CGame gGame;
 
+// Observer of every button CGame receives (tests and tools hook it; null normally).
+extern void (*gButtonObserver)(int button, bool down);
+
 // Pad input index for each of the game buttons 0 to 10; 4 to 10 are the player's assignment.
 extern int gPadMap[11];
