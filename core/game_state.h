@@ -32,11 +32,23 @@ class CGameState {
   void DrawFrame(Rect* rect);
 
   // Sound bridge (sound_bridge.cpp).
-  void LoadSounds();
+  bool LoadSounds();
   void UnloadSounds();
   void PlaySe(int n);
   void PlayBgm(int n);
   void StopBgm();
+
+  // Screens (menus/): Setup, Draw and Input routines by window type, dispatched by
+  // core/window_dispatch.cpp.
+  void DrawMainMenuWindow(CWindow* window);
+  void InputMainMenuWindow(int button, CWindow* window);
+  void DrawSystemMenuWindow(CWindow* window);
+  void InputSystemMenuWindow(int button, CWindow* window);
+  void DrawQuitConfirmWindow(CWindow* window);
+  void InputQuitConfirmWindow(int button, CWindow* window);
+  // Stands in for every screen that is not built yet.
+  void DrawEmptyScreenWindow(CWindow* window);
+  void InputEmptyScreenWindow(int button, CWindow* window);
 
   // Scene hand-over.
   int8_t nextMode = 0;
