@@ -1,5 +1,6 @@
 // Pixel storage of the software device: surfaces and textures are ARGB images.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
