@@ -1,0 +1,210 @@
+// How many times faster than real time the sound mixer runs on one core with
+// 32 playing WAV channels and one streamed Ogg Vorbis channel, topped up by
+// CallByFrame every 2 seconds as the game does. The mixer is pulled by hand in
+// 10 ms steps on a virtual clock, so no sound card or audio thread is involved.
+//
+// Usage: bench_mixer [seconds of sound to mix, default 120]
+#include <SDL.h>
+#include <unistd.h>
+#include <vorbis/vorbisenc.h>
+
+#include <ctime>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "sound/audio_format_registry.h"
+#include "sound/ogg_audio_file.h"
+#include "sound/sound_manager.h"
+#include "sound/wave_audio_file.h"
+
+namespace {
+
+void Put(std::vector<uint8_t>& b, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+std::vector<uint8_t> Wav(int channels, int rate, int bits, double seconds, double pitch) {
+  int frames = int(rate * seconds);
+  int align = channels * bits / 8;
+  std::vector<uint8_t> data;
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c) {
+      double v = 0.3 * std::sin(2 * M_PI * pitch * (c + 1) * i / rate);
+      if (bits == 16)
+        Put(data, uint32_t(uint16_t(int16_t(v * 32767))), 2);
+      else
+        data.push_back(uint8_t(128 + int(v * 127)));
+    }
+  std::vector<uint8_t> f;
+  f.insert(f.end(), {'R', 'I', 'F', 'F'});
+  Put(f, uint32_t(36 + data.size()), 4);
+  f.insert(f.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put(f, 16, 4);
+  Put(f, 1, 2);
+  Put(f, uint32_t(channels), 2);
+  Put(f, uint32_t(rate), 4);
+  Put(f, uint32_t(rate * align), 4);
+  Put(f, uint32_t(align), 2);
+  Put(f, uint32_t(bits), 2);
+  f.insert(f.end(), {'d', 'a', 't', 'a'});
+  Put(f, uint32_t(data.size()), 4);
+  f.insert(f.end(), data.begin(), data.end());
+  return f;
+}
+
+std::vector<uint8_t> Ogg(double seconds) {
+  const int rate = 44100, channels = 2;
+  std::vector<uint8_t> out;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  vorbis_encode_init_vbr(&vi, channels, rate, 0.3f);
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 7);
+  ogg_page og;
+  ogg_packet op, h0, h1, h2;
+  auto page = [&] {
+    out.insert(out.end(), og.header, og.header + og.header_len);
+    out.insert(out.end(), og.body, og.body + og.body_len);
+  };
+  vorbis_analysis_headerout(&vd, &vc, &h0, &h1, &h2);
+  ogg_stream_packetin(&os, &h0);
+  ogg_stream_packetin(&os, &h1);
+  ogg_stream_packetin(&os, &h2);
+  while (ogg_stream_flush(&os, &og)) page();
+  auto drain = [&] {
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      while (vorbis_bitrate_flushpacket(&vd, &op)) {
+        ogg_stream_packetin(&os, &op);
+        while (ogg_stream_pageout(&os, &og)) page();
+      }
+    }
+  };
+  int frames = int(seconds * rate);
+  for (int at = 0; at < frames; at += 1024) {
+    int n = std::min(1024, frames - at);
+    float** buf = vorbis_analysis_buffer(&vd, n);
+    for (int i = 0; i < n; ++i) {
+      double t = double(at + i) / rate;
+      buf[0][i] = float(0.3 * std::sin(2 * M_PI * (220 + 30 * std::sin(t)) * t));
+      buf[1][i] = float(0.25 * std::sin(2 * M_PI * (330 + 20 * std::sin(0.7 * t)) * t));
+    }
+    vorbis_analysis_wrote(&vd, n);
+    drain();
+  }
+  vorbis_analysis_wrote(&vd, 0);
+  drain();
+  while (ogg_stream_flush(&os, &og)) page();
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::exit(1);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+// Mixes `seconds` of sound in 10 ms steps; answers the wall time in seconds.
+double Run(CSoundManager& m, plat::VirtualClock& clock, int seconds, bool topUps) {
+  std::vector<int16_t> out(441 * 2);
+  auto now = [] {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
+  };
+  double t0 = now();
+  for (int step = 1; step <= seconds * 100; ++step) {
+    plat::MixAudio(out.data(), 441);
+    clock.Advance(10);
+    if (topUps && step % 200 == 0) m.CallByFrame();
+  }
+  return now() - t0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int seconds = argc > 1 ? std::atoi(argv[1]) : 120;
+  if (seconds <= 0) seconds = 120;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  char dir[] = "/tmp/bench_mixer_XXXXXX";
+  if (!mkdtemp(dir)) return 1;
+  std::string base = dir;
+
+  // 32 effects of several kinds: most at the device's rate, some resampled.
+  struct Kind {
+    int channels, rate, bits;
+  } kinds[] = {{2, 44100, 16}, {1, 44100, 16}, {2, 22050, 16}, {1, 11025, 8}};
+  std::vector<std::string> wavs;
+  for (int i = 0; i < 32; ++i) {
+    const Kind& k = kinds[i % 8 < 5 ? 0 : 1 + i % 3];
+    std::string path = base + "/fx" + std::to_string(i) + ".wav";
+    WriteFile(path, Wav(k.channels, k.rate, k.bits, 0.5 + 0.1 * i, 200 + 17 * i));
+    wavs.push_back(path);
+  }
+  std::string ogg = base + "/music.ogg";
+  WriteFile(ogg, Ogg(30));
+
+  plat::VirtualClock clock(1000000);
+  plat::SetClock(&clock);
+  plat::SetAudioManualPull(true);
+
+  // The device and the readers, without the MIDI output: the synthesiser is a
+  // mix source of its own and not part of what is measured here.
+  CSoundManager m;
+  m.device = plat::AudioDevice::Create();
+  if (!m.device) {
+    std::fprintf(stderr, "no audio device\n");
+    return 1;
+  }
+  CWaveAudioFile wave;
+  COggAudioFile vorbis;
+  gAudioFormatRegistry.Register("wav", wave);
+  gAudioFormatRegistry.Register("ogg", vorbis);
+
+  for (int i = 0; i < 32; ++i) {
+    if (!m.Load(8 + i, wavs[size_t(i)].c_str(), false, nullptr)) return 1;
+    m.CtrlVolume(8 + i, 60 + i);
+    m.CtrlPan(8 + i, (i - 16) * 500);
+    m.Play(8 + i, true);
+  }
+  if (!m.Load(0, ogg.c_str(), true, nullptr)) return 1;
+
+  // Warm up, then measure the effects alone and with the music.
+  Run(m, clock, 2, false);
+  double wavOnly = Run(m, clock, seconds, false);
+  m.Play(0, true);
+  double all = Run(m, clock, seconds, true);
+
+  std::printf("mixer, %d s of sound per run, one core:\n", seconds);
+  std::printf("  32 WAV channels:                    %8.1fx real time\n", seconds / wavOnly);
+  std::printf("  32 WAV channels + 1 streamed Ogg:   %8.1fx real time (target 200x)\n", seconds / all);
+
+  for (CSoundChannel& c : m.channels) c.Release();
+  m.device->Release();
+  m.device = nullptr;
+  plat::SetClock(nullptr);
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
+  return 0;
+}

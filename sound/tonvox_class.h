@@ -1,0 +1,46 @@
+// CTonvox: the sound library's exported class, and gSound, the one instance
+// the plain Tonvox_* functions use.
+//
+// Call Initialize first and Deinitialize last; the class has no destructor, so
+// a manager still there when the library unloads is not freed. Copies share
+// one manager: only one of them may call Deinitialize.
+#pragma once
+
+#include "sound/audio_file.h"
+
+#define TONVOX_CLASS __attribute__((visibility("default")))
+
+class CSoundManager;
+
+class TONVOX_CLASS CTonvox {
+ public:
+  CTonvox();
+  CTonvox& operator=(const CTonvox& other);
+
+  bool Initialize(bool flag);
+  bool Deinitialize();
+  bool Load(int channel, const char* path, bool streamed, const char* plugin);
+  bool Unload(int channel);
+  bool Play(int channel, bool loop);
+  bool Stop(int channel);
+  bool StopAll();
+  bool Pause(int channel);
+  bool Resume(int channel);
+  bool PauseAll();
+  bool ResumeAll();
+  bool CtrlVolume(int channel, int volume);
+  bool CtrlPan(int channel, int pan);
+  int GetVolume(int channel);
+  int GetPan(int channel);
+  void CallByFrame();
+  unsigned long GetPlayingTimeByMSec(int channel);
+  bool SeekToTime(int channel, unsigned long ms);
+  const char* GetAudioName(int channel);
+  bool RegisterAudioFormat(const char* extension, CQaAudioFile& reader);
+  bool SetFrequency(int channel, int hz);
+  int GetFrequency(int channel);
+
+  CSoundManager* manager;  // owned; null before Initialize and after Deinitialize
+};
+
+extern TONVOX_CLASS CTonvox gSound;
