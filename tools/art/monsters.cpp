@@ -1,0 +1,209 @@
+// monsters.txt: enemy battle units that are not people: slimes, beasts and bats.
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "tools/art/figures.h"
+#include "tools/art/picture_parts.h"
+#include "tools/art/recipe_text.h"
+
+namespace art {
+
+namespace {
+
+enum class Form { kSlime, kBeast, kBat };
+
+struct Monster {
+  Form form = Form::kSlime;
+  Color body = 0xFF50B0E0;
+  Color belly = 0xFFB0E0F8;
+  Color eye = 0xFFFFFFFF;
+};
+
+// How a pose bends the body: shift, squash and the open mouth.
+struct Bend {
+  int dx = 0, dy = 0;
+  double wide = 1.0, tall = 1.0;
+  bool eyesClosed = false, mouth = false, glow = false, down = false;
+  int step = 0;  // walking phase: 0 at rest, 1 and 2 the two steps
+};
+
+Bend BendFor(Pose pose) {
+  Bend b;
+  switch (pose) {
+    case Pose::kStepA: b.step = 1; b.wide = 1.08; b.tall = 0.9; break;
+    case Pose::kStepB: b.step = 2; b.wide = 0.92; b.tall = 1.1; b.dy = -2; break;
+    case Pose::kCharge: b.wide = 1.15; b.tall = 0.8; b.dx = 1; break;
+    case Pose::kStrike: b.dx = -4; b.wide = 1.1; b.mouth = true; break;
+    case Pose::kFollow: b.dx = -3; b.tall = 0.9; b.mouth = true; break;
+    case Pose::kCast: b.glow = true; b.tall = 1.05; b.mouth = true; break;
+    case Pose::kHit: b.dx = 3; b.eyesClosed = true; b.wide = 0.95; break;
+    case Pose::kGuard: b.wide = 0.9; b.tall = 0.85; b.dx = 1; b.eyesClosed = true; break;
+    case Pose::kDown: b.down = true; b.eyesClosed = true; break;
+    case Pose::kVictory1: b.dy = -3; b.mouth = true; break;
+    case Pose::kVictory2: b.dy = -5; b.tall = 1.1; b.mouth = true; break;
+    default: break;
+  }
+  return b;
+}
+
+void Eye(Image& img, int x, int y, const Monster& m, bool closed) {
+  if (closed) {
+    img.FillRect(x - 1, y, x + 1, y, 0xFF201818);
+    return;
+  }
+  img.FillRect(x - 1, y - 1, x + 1, y + 1, m.eye);
+  img.FillRect(x - 1, y, x, y + 1, 0xFF201818);
+}
+
+// Left-facing; the right-facing cell is its mirror image.
+Image DrawMonsterLeft(const Monster& m, Pose pose) {
+  Image c(32, 32);
+  Bend b = BendFor(pose);
+  switch (m.form) {
+    case Form::kSlime: {
+      if (b.down) {
+        c.FillEllipse(16, 27, 13, 3, m.body);
+        c.FillEllipse(13, 26, 5, 1.5, m.belly);
+        Eye(c, 11, 26, m, true);
+        break;
+      }
+      double rx = 11 * b.wide, ry = 9 * b.tall;
+      double cx = 16 + b.dx, cy = 29 - ry + b.dy;
+      c.FillEllipse(cx, cy, rx, ry, m.body);
+      c.FillEllipse(cx - 1, cy + 1, rx * 0.7, ry * 0.6, Mix(m.body, m.belly, 0.4));
+      c.FillEllipse(cx - rx * 0.45, cy - ry * 0.45, 2.5, 2, 0xFFFFFFFF);
+      Eye(c, int(cx - 6), int(cy - 1), m, b.eyesClosed);
+      Eye(c, int(cx - 1), int(cy - 1), m, b.eyesClosed);
+      if (b.mouth) c.FillRect(int(cx - 5), int(cy + 3), int(cx - 2), int(cy + 4), 0xFF401818);
+      break;
+    }
+    case Form::kBeast: {
+      if (b.down) {
+        c.FillEllipse(17, 26, 11, 4, m.body);
+        c.FillEllipse(6, 26, 4, 3, m.body);
+        Eye(c, 5, 25, m, true);
+        c.FillRect(24, 27, 29, 28, m.body);
+        break;
+      }
+      int x = b.dx, y = b.dy;
+      // Legs first, the far pair darker.
+      int swing = b.step == 1 ? 2 : b.step == 2 ? -2 : 0;
+      for (int i = 0; i < 4; ++i) {
+        int lx = (i < 2 ? 10 : 20) + (i % 2 ? 3 : 0) + (i % 2 ? swing : -swing) + x;
+        c.FillRect(lx, 22 + y, lx + 1, 28, i % 2 ? Shade(m.body, 0.75) : m.body);
+      }
+      c.FillEllipse(17 + x, 19 + y, 10 * b.wide, 5.5 * b.tall, m.body);
+      c.FillEllipse(17 + x, 21 + y, 7 * b.wide, 2.5, m.belly);
+      // Tail.
+      c.Line(26 + x, 17 + y, 29 + x, 12 + y, m.body);
+      c.Line(27 + x, 17 + y, 30 + x, 13 + y, m.body);
+      // Head with snout and ears.
+      c.FillCircle(8 + x, 14 + y, 5, m.body);
+      c.FillRect(2 + x, 14 + y, 6 + x, 17 + y, m.body);
+      c.FillRect(2 + x, 16 + y, 3 + x, 16 + y, 0xFF201818);
+      c.FillRect(8 + x, 7 + y, 9 + x, 10 + y, m.body);
+      c.FillRect(11 + x, 8 + y, 12 + x, 10 + y, Shade(m.body, 0.8));
+      Eye(c, 7 + x, 13 + y, m, b.eyesClosed);
+      if (b.mouth) {
+        c.FillRect(2 + x, 18 + y, 6 + x, 18 + y, 0xFF401818);
+        c.Set(3 + x, 17 + y, 0xFFFFFFFF);
+        c.Set(5 + x, 17 + y, 0xFFFFFFFF);
+      }
+      break;
+    }
+    case Form::kBat: {
+      if (b.down) {
+        c.FillEllipse(16, 27, 5, 3, m.body);
+        c.FillEllipse(8, 28, 6, 2, Shade(m.body, 0.8));
+        c.FillEllipse(24, 28, 6, 2, Shade(m.body, 0.8));
+        Eye(c, 14, 26, m, true);
+        break;
+      }
+      int x = b.dx, y = b.dy + (b.step == 2 ? -2 : 0);
+      bool up = b.step != 1 && pose != Pose::kCharge;
+      for (int side = -1; side <= 1; side += 2) {
+        for (int i = 0; i < 11; ++i) {
+          int wx = 16 + x + side * (4 + i);
+          int top = up ? 14 + y - i / 2 - (i > 7 ? (i - 7) : 0) : 14 + y + i / 3;
+          int bottom = top + 6 - i / 3 + (i % 3 == 2 ? -1 : 0);
+          c.FillRect(wx, top, wx, bottom, i % 3 == 0 ? Shade(m.body, 0.7) : Shade(m.body, 0.9));
+        }
+      }
+      c.FillCircle(16 + x, 16 + y, 5.5 * b.wide, m.body);
+      c.FillRect(12 + x, 9 + y, 13 + x, 11 + y, m.body);
+      c.FillRect(19 + x, 9 + y, 20 + x, 11 + y, m.body);
+      c.FillEllipse(16 + x, 18 + y, 3, 2, m.belly);
+      Eye(c, 13 + x, 15 + y, m, b.eyesClosed);
+      Eye(c, 18 + x, 15 + y, m, b.eyesClosed);
+      if (b.mouth) {
+        c.FillRect(14 + x, 19 + y, 17 + x, 19 + y, 0xFF401818);
+        c.Set(14 + x, 20 + y, 0xFFFFFFFF);
+        c.Set(17 + x, 20 + y, 0xFFFFFFFF);
+      }
+      c.FillRect(14 + x, 22 + y, 14 + x, 24 + y, 0xFF302828);
+      c.FillRect(17 + x, 22 + y, 17 + x, 24 + y, 0xFF302828);
+      break;
+    }
+  }
+  if (b.glow)
+    for (auto [gx, gy] : {std::pair{6, 6}, {10, 3}, {24, 5}, {27, 9}}) {
+      c.FillRect(gx - 1, gy, gx + 1, gy, 0xFFFFF4A0);
+      c.FillRect(gx, gy - 1, gx, gy + 1, 0xFFFFF4A0);
+    }
+  return FinishFigure(c);
+}
+
+// Monsters show their side to the party whichever way they go: down and left use the
+// left-facing picture, up and right the right-facing one.
+Image DrawMonster(const Monster& m, int dir, Pose pose) {
+  Image left = DrawMonsterLeft(m, pose);
+  return dir >= 2 ? left.MirrorX() : left;
+}
+
+}  // namespace
+
+bool DrawMonsters(const std::string& recipePath, std::vector<OutputFile>* files, std::string* error) {
+  std::vector<RecipeLine> lines;
+  if (!ReadRecipeFile(recipePath, &lines, error)) return false;
+  std::set<int> written;
+  for (const RecipeLine& line : lines) {
+    int number = 0;
+    if (line.words[0] != "monster" || line.words.size() < 3 || !ParseInt(line.words[1], &number) || number < 100 ||
+        number > 999) {
+      *error = line.Where() + ": expected \"monster NNN FORM key=value...\" with NNN from 100 to 999";
+      return false;
+    }
+    Monster m;
+    const std::string& form = line.words[2];
+    if (form == "slime") m.form = Form::kSlime;
+    else if (form == "beast") m.form = Form::kBeast;
+    else if (form == "bat") m.form = Form::kBat;
+    else {
+      *error = line.Where() + ": forms are slime, beast and bat";
+      return false;
+    }
+    Options o;
+    if (!o.Parse(line, 3, error)) return false;
+    for (auto [key, target] : {std::pair{"body", &m.body}, {"belly", &m.belly}, {"eye", &m.eye}}) {
+      std::string v = o.TakeString(key, "");
+      if (!v.empty() && !ParseColor(v, target)) {
+        *error = line.Where() + ": " + key + "=" + v + " is not a colour (#RRGGBB)";
+        return false;
+      }
+    }
+    if (!o.CheckAllTaken(error)) return false;
+    if (!written.insert(number).second) {
+      *error = line.Where() + ": monster " + std::to_string(number) + " is drawn twice";
+      return false;
+    }
+    char name[48];
+    std::snprintf(name, sizeof name, "battle/battlecharacter%03d", number);
+    FigureDrawer draw = [m](int dir, Pose pose) { return DrawMonster(m, dir, pose); };
+    files->push_back(SpriteFile(std::string(name) + "a", BattleSheetA(draw)));
+    files->push_back(SpriteFile(std::string(name) + "b", BattleSheetB(draw)));
+  }
+  return true;
+}
+
+}  // namespace art

@@ -1,0 +1,206 @@
+// scenery.txt: field backgrounds, battlefields and the spotlight mask.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "tools/art/picture_files.h"
+#include "tools/art/picture_parts.h"
+#include "tools/art/recipe_text.h"
+
+namespace art {
+
+namespace {
+
+// Fractal value noise repeating over the picture: `cells` lattice cells across at the base octave.
+double Fbm(double x, double y, int w, int h, int cellsX, int cellsY, int octaves, uint32_t seed) {
+  double n = 0, amp = 1, total = 0;
+  for (int o = 0; o < octaves; ++o) {
+    int cx = cellsX << o, cy = cellsY << o;
+    n += amp * PeriodicNoise(x * cx / w, y * cy / h, cx, cy, seed + uint32_t(o) * 17);
+    total += amp;
+    amp *= 0.5;
+  }
+  return n / total;
+}
+
+// Soft clouds in three tones over a flat sky; repeats left-right and top-bottom.
+Image SkyBackground() {
+  const int w = 640, h = 480;
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double n = Fbm(x, y, w, h, 4, 3, 4, 3);
+      Color c = 0xFF78B4E8;
+      if (n > 0.62) c = 0xFFFFFFFF;
+      else if (n > 0.57) c = 0xFFE4F0FA;
+      else if (n > 0.53) c = 0xFFA8D0F2;
+      img.Set(x, y, c);
+    }
+  return img;
+}
+
+Image StarBackground() {
+  const int w = 640, h = 480;
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double n = Fbm(x, y, w, h, 4, 3, 3, 9);
+      img.Set(x, y, n > 0.6 ? 0xFF1C1C48 : n > 0.5 ? 0xFF141436 : 0xFF0C0C24);
+    }
+  Rng rng(16);
+  for (int i = 0; i < 420; ++i) {
+    int x = rng.Below(w), y = rng.Below(h);
+    Color c = i % 7 == 0 ? 0xFFFFF0C0 : i % 3 == 0 ? 0xFFC0D0FF : 0xFFFFFFFF;
+    img.Set(x, y, c);
+    if (i % 11 == 0) {
+      img.Set((x + 1) % w, y, Shade(c, 0.6));
+      img.Set((x + w - 1) % w, y, Shade(c, 0.6));
+      img.Set(x, (y + 1) % h, Shade(c, 0.6));
+      img.Set(x, (y + h - 1) % h, Shade(c, 0.6));
+    }
+  }
+  return img;
+}
+
+struct FieldStyle {
+  Color skyTop, skyBottom, far, near, ground, groundDark, groundLight, speck;
+  int horizon;  // picture row where the ground begins
+};
+
+// A ridge line: y of the silhouette at x, within [base - amp, base].
+int Ridge(int x, int base, int amp, int w, uint32_t seed, int cells) {
+  return base - int(amp * Fbm(x, 0, w, 1, cells, 1, 3, seed));
+}
+
+// 1280×768; units stand on the rows from about 250 to 580.
+Image Battlefield(const std::string& style) {
+  const int w = 1280, h = 768;
+  FieldStyle s;
+  if (style == "forest") {
+    s = {0xFF90C0E0, 0xFFC8E0EC, 0xFF2E5A40, 0xFF1E4A2A, 0xFF4E8A3A, 0xFF447C34, 0xFF5A9844, 0xFF8A6A3A, 250};
+  } else if (style == "snow") {
+    s = {0xFFA8C0DC, 0xFFE0E8F0, 0xFFB8C8DC, 0xFF90A8C4, 0xFFF0F4F8, 0xFFC8D4E8, 0xFFFFFFFF, 0xFFA0B4D0, 240};
+  } else if (style == "cave") {
+    s = {0xFF1A1614, 0xFF2A2420, 0xFF3A322C, 0xFF4A4038, 0xFF6A5E52, 0xFF54493E, 0xFF7C7062, 0xFF3E3630, 236};
+  } else {
+    s = {0xFF6AA8E8, 0xFFB8DCF4, 0xFF7A9AC0, 0xFF4E8A4A, 0xFF64AA4C, 0xFF5A9E44, 0xFF70B456, 0xFFE8E0A0, 240};
+  }
+  Image img(w, h);
+  // Sky: banded gradient, and clouds outside the cave.
+  for (int y = 0; y < s.horizon; ++y) {
+    double t = double(y) / s.horizon;
+    int band = int(t * 8);
+    Color c = Mix(s.skyTop, s.skyBottom, band / 7.0);
+    for (int x = 0; x < w; ++x) {
+      Color p = c;
+      if (style != "cave" && y < s.horizon - 60) {
+        double n = Fbm(x, y * 2.5, w, h, 6, 4, 3, 21);
+        if (n > 0.64) p = 0xFFFFFFFF;
+        else if (n > 0.6) p = Mix(c, 0xFFFFFFFF, 0.6);
+      }
+      img.Set(x, y, p);
+    }
+  }
+  // Far ridge and near ridge.
+  for (int x = 0; x < w; ++x) {
+    int far = Ridge(x, s.horizon - 20, style == "cave" ? 150 : 90, w, 31, 5);
+    int near = Ridge(x, s.horizon + 4, style == "forest" ? 70 : 40, w, 47, style == "forest" ? 40 : 9);
+    for (int y = std::max(0, far); y < s.horizon + 8; ++y) img.Set(x, y, y < near ? s.far : s.near);
+    if (style == "cave") {
+      // Rock hanging from the roof.
+      int drip = 40 + int(90 * Fbm(x, 0, w, 1, 24, 1, 2, 55));
+      for (int y = 0; y < drip; ++y) img.Set(x, y, y > drip - 6 ? s.near : s.far);
+    }
+  }
+  // Ground: three tones by noise, lighter near the horizon band, specks scattered.
+  for (int y = s.horizon; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double n = Fbm(x, y * 3, w, h * 3, 16, 12, 3, 63);
+      Color c = n > 0.58 ? s.groundLight : n < 0.42 ? s.groundDark : s.ground;
+      if (y < s.horizon + 6) c = s.groundDark;
+      img.Set(x, y, c);
+    }
+  Rng rng(uint64_t(style.size()) * 97 + 5);
+  for (int i = 0; i < 2600; ++i) {
+    int x = rng.Below(w), y = s.horizon + 8 + rng.Below(h - s.horizon - 8);
+    img.Set(x, y, s.speck);
+    if (i % 3 == 0) img.Set(x + 1, y, s.speck);
+    if (style == "meadow" && i % 9 == 0) img.Set(x, y - 1, 0xFFF8F8F0);
+    if (i % 2 == 0 && style != "cave") {
+      // A tuft: two short blades.
+      Color blade = Shade(s.groundDark, 0.85);
+      img.Set(x + 3, y, blade);
+      img.Set(x + 2, y - 1, blade);
+      img.Set(x + 4, y - 1, blade);
+    }
+  }
+  return img;
+}
+
+// Transparent inside the lit circle, black outside, with a soft rim that is fully dark
+// before the circle meets the square's edge, where the game's black rectangles begin.
+Image SpotlightMask() {
+  Image img(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      double r = std::hypot(x + 0.5 - 128, y + 0.5 - 128);
+      double t = std::clamp((r - 96) / 28.0, 0.0, 1.0);
+      img.Set(x, y, uint32_t(std::lround(t * 255)) << 24);
+    }
+  return img;
+}
+
+}  // namespace
+
+bool DrawScenery(const std::string& recipePath, std::vector<OutputFile>* files, std::string* error) {
+  std::vector<RecipeLine> lines;
+  if (!ReadRecipeFile(recipePath, &lines, error)) return false;
+  std::set<std::string> written;
+  for (const RecipeLine& line : lines) {
+    const std::string& verb = line.words[0];
+    std::string path;
+    Image img;
+    if (verb == "spotlight" && line.words.size() == 1) {
+      path = "dark.dds";
+      if (!written.insert(path).second) {
+        *error = line.Where() + ": the spotlight is drawn twice";
+        return false;
+      }
+      files->push_back({path, EncodeDdsArgb(SpotlightMask())});
+      continue;
+    }
+    int number = 0;
+    if ((verb != "background" && verb != "battlefield") || line.words.size() != 3 ||
+        !ParseInt(line.words[1], &number) || number < 0 || number > 99) {
+      *error = line.Where() + ": expected \"background N STYLE\", \"battlefield N STYLE\" or \"spotlight\"";
+      return false;
+    }
+    const std::string& style = line.words[2];
+    if (verb == "background") {
+      if (style != "sky" && style != "stars") {
+        *error = line.Where() + ": background styles are sky and stars";
+        return false;
+      }
+      path = "background/bg" + std::to_string(number) + ".bmp";
+      img = style == "sky" ? SkyBackground() : StarBackground();
+    } else {
+      if (style != "meadow" && style != "forest" && style != "snow" && style != "cave") {
+        *error = line.Where() + ": battlefield styles are meadow, forest, snow and cave";
+        return false;
+      }
+      char name[32];
+      std::snprintf(name, sizeof name, "battlefield/battlefield%02d.bmp", number);
+      path = name;
+      img = Battlefield(style);
+    }
+    if (!written.insert(path).second) {
+      *error = line.Where() + ": " + path + " is drawn twice";
+      return false;
+    }
+    files->push_back(SurfaceFile(path, img));
+  }
+  return true;
+}
+
+}  // namespace art
