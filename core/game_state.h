@@ -2,6 +2,7 @@
 // fields through which scenes, event commands and screens pass work on.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 #include "core/window.h"
 #include "framework/texture.h"
@@ -38,6 +39,26 @@ class CGameState {
   void PlayBgm(int n);
   void StopBgm();
 
+  // Save files (save_file.cpp). WriteSave and ReadSave take an open file and close it;
+  // WriteSaveSlot writes "save\save%d" beside the old file and renames it into place.
+  bool WriteSave(FILE* file);
+  void ReadSave(FILE* file);
+  bool WriteSaveSlot(int slot);
+  bool AutoSave();
+
+  // Inventory, equipment and market (inventory.cpp, market.cpp).
+  void BuildItemList(CWindow* window, int key, int filter);
+  void PageSkillList(CWindow* window, int direction);
+  int Equip(int partySlot, int equipSlot, int item, uint8_t sound);
+  int EquipFromWindow(CWindow* window);
+  void GainItem(int itemId, int count);
+  int CountEquipped(int item);
+  void RestockMarket();
+
+  // Party membership (party.cpp).
+  void JoinParty(int character, int weapon, const int* items);
+  void LeaveParty(int partySlot, uint8_t compact);
+
   // Screens (menus/): Setup, Draw and Input routines by window type, dispatched by
   // core/window_dispatch.cpp.
   void DrawMainMenuWindow(CWindow* window);
@@ -46,6 +67,25 @@ class CGameState {
   void InputSystemMenuWindow(int button, CWindow* window);
   void DrawQuitConfirmWindow(CWindow* window);
   void InputQuitConfirmWindow(int button, CWindow* window);
+  void DrawTitleWindow(CWindow* window);
+  void InputTitleWindow(int button, CWindow* window);
+  void SetupHeroSexWindow(CWindow* window);
+  void DrawHeroSexWindow(CWindow* window);
+  void InputHeroSexWindow(int button, CWindow* window);
+  void SetupNameEntryWindow(CWindow* window);
+  void DrawNameEntryWindow(CWindow* window);
+  void InputNameEntryWindow(int button, CWindow* window);
+  void SetupSaveSlotsWindow(CWindow* window, int mode);
+  void DrawSaveSlotsWindow(CWindow* window);
+  void InputSaveSlotsWindow(int button, CWindow* window);
+  void DrawSaveConfirmWindow(CWindow* window);
+  void InputSaveConfirmWindow(int button, CWindow* window);
+  void DrawSlotInfoWindow(CWindow* window);
+  void SetupSettingsWindow(CWindow* window);
+  void DrawSettingsWindow(CWindow* window);
+  void InputSettingsWindow(int button, CWindow* window);
+  void DrawPadConfigWindow(CWindow* window);
+  void InputPadConfigWindow(int button, CWindow* window);
   // Stands in for every screen that is not built yet.
   void DrawEmptyScreenWindow(CWindow* window);
   void InputEmptyScreenWindow(int button, CWindow* window);
