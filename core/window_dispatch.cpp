@@ -26,13 +26,15 @@ const WindowRoutines kWindowTable[] = {
     EMPTY(WND_ITEM_LIST, false),           // set-up with argument
     EMPTY(WND_FIELD_SKILL_KEYS, false),
     EMPTY(WND_FIELD_SKILL_CHOICE, false),
-    EMPTY(WND_CONFIG, false),              // set-up
+    WINDOW(WND_CONFIG, false, &S::SetupSettingsWindow, nullptr, &S::DrawSettingsWindow,
+           &S::InputSettingsWindow),
     EMPTY(WND_ITEM_FILTER, false),         // set-up with argument
     EMPTY(WND_SKILL_LIST, false),          // set-up with argument
-    EMPTY(WND_SAVE_SLOTS, false),          // set-up with argument
-    EMPTY(WND_START_MENU, true),
+    WINDOW(WND_SAVE_SLOTS, false, nullptr, &S::SetupSaveSlotsWindow, &S::DrawSaveSlotsWindow,
+           &S::InputSaveSlotsWindow),
+    WINDOW(WND_START_MENU, true, nullptr, nullptr, &S::DrawTitleWindow, &S::InputTitleWindow),
     EMPTY(WND_MEMBER_MENU, false),
-    EMPTY(WND_SAVE_CONFIRM, false),
+    WINDOW(WND_SAVE_CONFIRM, false, nullptr, nullptr, &S::DrawSaveConfirmWindow, &S::InputSaveConfirmWindow),
     EMPTY(WND_LINEUP, false),              // set-up with argument
     EMPTY(WND_FREE_SPACE_CONFIRM, false),
     EMPTY(WND_RETRY, false),
@@ -42,7 +44,7 @@ const WindowRoutines kWindowTable[] = {
     EMPTY(WND_HELP, false),                // set-up with argument
     EMPTY(WND_APT_LIST, false),            // set-up with argument
     EMPTY_NO_INPUT(WND_EQUIPPABLE),        // set-up with argument
-    EMPTY_NO_INPUT(WND_SLOT_INFO),
+    WINDOW(WND_SLOT_INFO, false, nullptr, nullptr, &S::DrawSlotInfoWindow, nullptr),
     EMPTY(WND_MAP_COORDS, false),
     WINDOW(WND_SYSTEM_MENU, false, nullptr, nullptr, &S::DrawSystemMenuWindow, &S::InputSystemMenuWindow),
     WINDOW(WND_QUIT_CONFIRM, false, nullptr, nullptr, &S::DrawQuitConfirmWindow,
@@ -63,10 +65,11 @@ const WindowRoutines kWindowTable[] = {
     EMPTY(WND_JOIN_REPLACE, true),         // set-up with argument
     EMPTY(WND_DUAL_PARTY, false),          // set-up
     EMPTY(WND_TWO_PARTY_CANDIDATE, false),
-    EMPTY(WND_HERO_SEX, false),            // set-up
-    EMPTY(WND_NAME_ENTRY, true),           // set-up
+    WINDOW(WND_HERO_SEX, false, &S::SetupHeroSexWindow, nullptr, &S::DrawHeroSexWindow, &S::InputHeroSexWindow),
+    WINDOW(WND_NAME_ENTRY, true, &S::SetupNameEntryWindow, nullptr, &S::DrawNameEntryWindow,
+           &S::InputNameEntryWindow),
     EMPTY(WND_WORLD_MAP, false),           // set-up with argument
-    EMPTY(WND_PAD_CONFIG, true),
+    WINDOW(WND_PAD_CONFIG, true, nullptr, nullptr, &S::DrawPadConfigWindow, &S::InputPadConfigWindow),
 };
 static_assert(std::size(kWindowTable) == 46, "46 window types");
 
