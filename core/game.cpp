@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/settings_file.h"
 #include "framework/dx_system.h"
-#include "platform/files.h"
 #include "sound/tonvox.h"
 
 int gPadMap[11] = {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10};
@@ -30,11 +30,7 @@ void CGame::Init() {
   field.LoadMap(0, &state);
   state.OpenWindow(WND_START_MENU, 0);
   state.PlayBgm(0);
-  if (FILE* f = plat::OpenFile("save\\fullscreen", "rb")) {
-    std::fseek(f, 4, SEEK_SET);
-    for (int i = 4; i <= 10; ++i) gPadMap[i] = plat::GetW(f);
-    std::fclose(f);
-  }
+  ReadPadAssignment(gPadMap);
 }
 
 void CGame::Release() { state.UnloadSounds(); }

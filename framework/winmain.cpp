@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/game.h"
+#include "core/settings_file.h"
 #include "framework/dx_system.h"
 #include "framework/framework.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/window.h"
 #include "sound/tonvox.h"
 
@@ -87,10 +87,8 @@ void SetFrameSkip(uint8_t flag) { gFrameSkip = flag; }
 int WinMain(InstanceHandle instance, InstanceHandle, char*, int showCommand) {
   OnStartup();
 
-  if (FILE* f = plat::OpenFile("save\\fullscreen", "rb")) {
-    gWindowed = plat::GetW(f) == 0 ? 1 : 0;
-    std::fclose(f);
-  }
+  // Missing file: windowed; an empty one reads -1, which is full screen.
+  if (int mode = 0; ReadDisplayMode(&mode)) gWindowed = mode == 0 ? 1 : 0;
 
   // Without a display there is no window to close, so the loop could never end.
   std::string error;
