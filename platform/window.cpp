@@ -131,6 +131,8 @@ bool CreateMainWindow(const char* titleCp932, int width, int height, bool window
     SDL_RenderSetLogicalSize(gRenderer, width, height);
     gFrame = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                width, height);
+    // The frame's alpha is the back buffer's bookkeeping, not transparency.
+    if (gFrame) SDL_SetTextureBlendMode(gFrame, SDL_BLENDMODE_NONE);
   }
   return true;
 }

@@ -1,0 +1,456 @@
+// The software device: states, clears, quads and surface copies.
+#include "platform/gfx.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/draw_log.h"
+#include "platform/gfx_kernels.h"
+
+namespace plat {
+
+namespace {
+
+using gfx::BlendKind;
+using gfx::BlendState;
+using gfx::Kernels;
+
+// Positions are snapped to 1/256 pixel; coordinates beyond this many pixels are
+// held at it, so every edge function fits in 64 bits.
+constexpr int kSubBits = 8;
+constexpr int64_t kSub = 1 << kSubBits;
+constexpr double kCoordLimit = double(1 << 21);
+// Largest texture step per pixel (in texels), so that a span of 8192 pixels
+// still steps within 64 bits.
+constexpr double kStepLimit = double(1 << 16);
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }  // b > 0
+
+int64_t Snap(float v) {
+  double d = std::clamp(double(v), -kCoordLimit, kCoordLimit);
+  return int64_t(std::nearbyint(d * double(kSub)));
+}
+
+bool Finite(const Vertex& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
+}
+
+int Wrap(int64_t i, int size, bool pow2) {
+  if (pow2) return int(i & (size - 1));
+  int64_t r = i % size;
+  return int(r < 0 ? r + size : r);
+}
+
+// Texel index of a texture coordinate in texels (floor, wrapped).
+int TexelIndex(double t, int size, bool pow2) {
+  if (t > -4.0e15 && t < 4.0e15) {
+    int64_t i = int64_t(t);  // truncation, then down to the floor
+    if (double(i) > t) --i;
+    return Wrap(i, size, pow2);
+  }
+  if (!std::isfinite(t)) return 0;
+  // Far outside the texture only the position within one repeat matters.
+  return Wrap(int64_t(std::fmod(std::floor(t), double(size))), size, pow2);
+}
+
+// Texel indices of n pixel centres along one axis, at t0 + i dt texels.
+// Returns the first index when they run on one by one without wrapping (a
+// picture drawn at its own size), else fills out and returns -1.
+int MapAxis(double t0, double dt, int n, int size, bool pow2, int* out) {
+  int first = TexelIndex(t0, size, pow2);
+  double tl = t0 + (n - 1) * dt;
+  if (n == 1) return first;
+  if (dt > 0 && t0 > -4.0e15 && tl < 4.0e15 && first + n - 1 < size) {
+    int64_t f0 = int64_t(t0), fl = int64_t(tl);
+    if (double(f0) > t0) --f0;
+    if (double(fl) > tl) --fl;
+    if (fl - f0 == n - 1) return first;
+  }
+  // Stepping in 32.32 fixed point from the first centre, within one repeat.
+  double w = t0 - std::floor(t0 / size) * size;
+  if (!(w >= 0 && w <= size)) w = 0;
+  double d = std::isfinite(dt) ? std::clamp(dt, -kStepLimit, kStepLimit) : 0.0;
+  int64_t f = int64_t(w * 4294967296.0), step = int64_t(d * 4294967296.0);
+  for (int i = 0; i < n; ++i, f += step) out[i] = Wrap(f >> 32, size, pow2);
+  return -1;
+}
+
+BlendState MakeBlend(bool on, BlendFactor src, BlendFactor dst) {
+  BlendState b;
+  b.srcFactor = uint8_t(src);
+  b.dstFactor = uint8_t(dst);
+  if (!on || (src == BlendFactor::kOne && dst == BlendFactor::kZero))
+    b.kind = BlendKind::kCopy;
+  else if (src == BlendFactor::kSrcAlpha && dst == BlendFactor::kInvSrcAlpha)
+    b.kind = BlendKind::kAlpha;
+  else if (src == BlendFactor::kSrcAlpha && dst == BlendFactor::kOne)
+    b.kind = BlendKind::kAdd;
+  else if (src == BlendFactor::kInvSrcAlpha && dst == BlendFactor::kSrcAlpha)
+    b.kind = BlendKind::kInvAlpha;
+  else
+    b.kind = BlendKind::kGeneric;
+  return b;
+}
+
+uint32_t SelectDiffusePixel(uint32_t texel, uint32_t color) {
+  return (color & 0x00FFFFFFu) | gfx::Div255((texel >> 24) * (color >> 24)) << 24;
+}
+
+// A plane a(x, y) = a0 + dx (x - x0) + dy (y - y0) over one triangle.
+struct Plane {
+  double a0 = 0, dx = 0, dy = 0;
+  double At(double x, double y, double x0, double y0) const { return a0 + dx * (x - x0) + dy * (y - y0); }
+};
+
+// Scratch spans of the device (grown, never shrunk; no allocation per pixel).
+struct Scratch {
+  std::vector<uint32_t> texels, colors, shaded;
+  std::vector<int> columns, rows;
+  void Reserve(size_t n) {
+    if (texels.size() < n) {
+      texels.resize(n);
+      colors.resize(n);
+      shaded.resize(n);
+      columns.resize(n);
+      rows.resize(n);
+    }
+  }
+};
+Scratch gScratch;
+
+// Everything a quad's pixels need besides their position.
+struct Pipe {
+  Surface* target;
+  const Surface* tex;  // null when untextured
+  bool texPow2x, texPow2y;
+  bool selectDiffuse;
+  BlendState blend;
+  const Kernels* k;
+};
+
+// Combines a span of texels with a constant diffuse colour into the source
+// colours to blend; returns the pointer to them (which may be the texels).
+const uint32_t* CombineConst(const Pipe& p, const uint32_t* texels, uint32_t color, int n, uint32_t* out) {
+  if (p.selectDiffuse) {
+    for (int i = 0; i < n; ++i) out[i] = SelectDiffusePixel(texels[i], color);
+    return out;
+  }
+  if (color == 0xFFFFFFFFu) return texels;
+  p.k->modulateConst(out, texels, color, n);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Axis-aligned quads with one colour and texture coordinates that follow the
+// axes: the covered pixels form a rectangle, texel columns and rows are fixed.
+
+bool DrawAxisAligned(const Pipe& p, const Vertex v[4], const int64_t X[4], const int64_t Y[4]) {
+  if (!(X[0] == X[2] && X[1] == X[3] && Y[0] == Y[1] && Y[2] == Y[3])) return false;
+  if (!(X[1] > X[0] && Y[2] > Y[0])) return false;  // mirrored: the general path decides
+  uint32_t c = v[0].color;
+  if (v[1].color != c || v[2].color != c || v[3].color != c) return false;
+  if (p.tex && !(v[0].u == v[2].u && v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v)) return false;
+
+  // Left and top edges take the pixel centres on them, right and bottom do not.
+  int64_t x0 = std::max<int64_t>(CeilDiv(X[0], kSub), 0);
+  int64_t x1 = std::min<int64_t>(CeilDiv(X[1], kSub), p.target->width);
+  int64_t y0 = std::max<int64_t>(CeilDiv(Y[0], kSub), 0);
+  int64_t y1 = std::min<int64_t>(CeilDiv(Y[2], kSub), p.target->height);
+  if (x0 >= x1 || y0 >= y1) return true;
+  int n = int(x1 - x0);
+
+  if (!p.tex) {
+    for (int64_t y = y0; y < y1; ++y) p.k->blendConst(p.target->Row(int(y)) + x0, c, n, p.blend);
+    return true;
+  }
+
+  const Surface& t = *p.tex;
+  int m = int(y1 - y0);
+  gScratch.Reserve(size_t(std::max(n, m)));
+  int* cols = gScratch.columns.data();
+  int* rows = gScratch.rows.data();
+  // u and v at pixel centres, in texels, from the quad's own (unsnapped) corners.
+  double xl = v[0].x, xr = v[1].x, yt = v[0].y, yb = v[2].y;
+  double ul = double(v[0].u) * t.width, ur = double(v[1].u) * t.width;
+  double vt = double(v[0].v) * t.height, vb = double(v[2].v) * t.height;
+  double dudx = (ur - ul) / (xr - xl), dvdy = (vb - vt) / (yb - yt);
+  int col0 = MapAxis(ul + (double(x0) - xl) * dudx, dudx, n, t.width, p.texPow2x, cols);
+  int row0 = MapAxis(vt + (double(y0) - yt) * dvdy, dvdy, m, t.height, p.texPow2y, rows);
+  uint32_t* texels = gScratch.texels.data();
+  uint32_t* shaded = gScratch.shaded.data();
+  int lastRow = -1;
+  const uint32_t* src = nullptr;
+  for (int j = 0; j < m; ++j) {
+    int ty = row0 >= 0 ? row0 + j : rows[j];
+    if (ty != lastRow) {  // rows repeat when the picture is stretched
+      const uint32_t* row = t.Row(ty);
+      const uint32_t* tx;
+      if (col0 >= 0) {
+        tx = row + col0;
+      } else {
+        for (int i = 0; i < n; ++i) texels[i] = row[cols[i]];
+        tx = texels;
+      }
+      src = CombineConst(p, tx, c, n, shaded);
+      lastRow = ty;
+    }
+    p.k->blendSpan(p.target->Row(int(y0) + j) + x0, src, n, p.blend);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Any triangle: exact edge functions in fixed point, one span per pixel row.
+
+struct Edge {
+  int64_t dx, dy, ax, ay, bias;
+};
+
+void DrawTriangle(const Pipe& p, const Vertex* tv[3], const int64_t X[3], const int64_t Y[3]) {
+  // Clockwise on the screen (y down) is a positive cross product; the others are culled.
+  int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+  if (area <= 0) return;
+
+  Edge e[3];
+  for (int i = 0; i < 3; ++i) {
+    int j = (i + 1) % 3;
+    e[i].dx = X[j] - X[i];
+    e[i].dy = Y[j] - Y[i];
+    e[i].ax = X[i];
+    e[i].ay = Y[i];
+    // Centres on a top edge (horizontal, interior below) or a left edge are inside.
+    bool topLeft = e[i].dy < 0 || (e[i].dy == 0 && e[i].dx > 0);
+    e[i].bias = topLeft ? 0 : 1;
+  }
+  int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+  int64_t row0 = std::max<int64_t>(CeilDiv(minY, kSub), 0);
+  int64_t row1 = std::min<int64_t>(FloorDiv(maxY, kSub), p.target->height - 1);
+  if (row0 > row1) return;
+
+  // Attribute planes from the unsnapped positions.
+  double x0 = tv[0]->x, y0 = tv[0]->y;
+  double ex1 = double(tv[1]->x) - x0, ey1 = double(tv[1]->y) - y0;
+  double ex2 = double(tv[2]->x) - x0, ey2 = double(tv[2]->y) - y0;
+  double det = ex1 * ey2 - ex2 * ey1;
+  auto plane = [&](double a0, double a1, double a2) {
+    Plane pl;
+    pl.a0 = a0;
+    if (det != 0) {
+      pl.dx = ((a1 - a0) * ey2 - (a2 - a0) * ey1) / det;
+      pl.dy = ((a2 - a0) * ex1 - (a1 - a0) * ex2) / det;
+    }
+    return pl;
+  };
+  uint32_t c0 = tv[0]->color;
+  bool flat = tv[1]->color == c0 && tv[2]->color == c0;
+  Plane ch[4];
+  if (!flat)
+    for (int k = 0; k < 4; ++k) {
+      int s = 8 * k;
+      ch[k] = plane((c0 >> s) & 255, (tv[1]->color >> s) & 255, (tv[2]->color >> s) & 255);
+    }
+  Plane pu, pv;
+  int tw = 0, th = 0;
+  if (p.tex) {
+    tw = p.tex->width;
+    th = p.tex->height;
+    pu = plane(double(tv[0]->u) * tw, double(tv[1]->u) * tw, double(tv[2]->u) * tw);
+    pv = plane(double(tv[0]->v) * th, double(tv[1]->v) * th, double(tv[2]->v) * th);
+  }
+
+  int width = p.target->width;
+  gScratch.Reserve(size_t(width));
+  uint32_t* texels = gScratch.texels.data();
+  uint32_t* colors = gScratch.colors.data();
+  uint32_t* shaded = gScratch.shaded.data();
+
+  for (int64_t py = row0; py <= row1; ++py) {
+    int64_t left = 0, right = width;  // [left, right)
+    int64_t Py = py * kSub;
+    bool empty = false;
+    for (const Edge& g : e) {
+      // Inside when dx (Py - ay) - dy (Px - ax) - bias >= 0, with Px = px · kSub.
+      int64_t k = g.dx * (Py - g.ay) + g.dy * g.ax - g.bias;
+      if (g.dy > 0)
+        right = std::min(right, FloorDiv(k, g.dy * kSub) + 1);
+      else if (g.dy < 0)
+        left = std::max(left, CeilDiv(-k, -g.dy * kSub));
+      else if (k < 0)
+        empty = true;
+    }
+    if (empty || left >= right) continue;
+    int xs = int(left), n = int(right - left);
+    uint32_t* dst = p.target->Row(int(py)) + xs;
+    double cx = double(xs), cy = double(py);
+
+    if (flat && !p.tex) {
+      p.k->blendConst(dst, c0, n, p.blend);
+      continue;
+    }
+    const uint32_t* tx = nullptr;
+    if (p.tex) {
+      double u = pu.At(cx, cy, x0, y0), v = pv.At(cx, cy, x0, y0);
+      // Stepping in 32.32 fixed point from the span's first centre, within one repeat.
+      u -= std::floor(u / tw) * tw;
+      v -= std::floor(v / th) * th;
+      if (!(u >= 0 && u <= tw)) u = 0;  // a degenerate plane gives no usable value
+      if (!(v >= 0 && v <= th)) v = 0;
+      int64_t fu = int64_t(u * 4294967296.0), fv = int64_t(v * 4294967296.0);
+      double du = std::isfinite(pu.dx) ? std::clamp(pu.dx, -kStepLimit, kStepLimit) : 0.0;
+      double dv = std::isfinite(pv.dx) ? std::clamp(pv.dx, -kStepLimit, kStepLimit) : 0.0;
+      int64_t su = int64_t(du * 4294967296.0), sv = int64_t(dv * 4294967296.0);
+      for (int i = 0; i < n; ++i, fu += su, fv += sv)
+        texels[i] = p.tex->Row(Wrap(fv >> 32, th, p.texPow2y))[Wrap(fu >> 32, tw, p.texPow2x)];
+      tx = texels;
+    }
+    if (flat) {
+      p.k->blendSpan(dst, CombineConst(p, tx, c0, n, shaded), n, p.blend);
+      continue;
+    }
+    // Gouraud: each channel rounded to the nearest step, held to 0..255.
+    int64_t acc[4], step[4];
+    for (int k = 0; k < 4; ++k) {
+      double a = ch[k].At(cx, cy, x0, y0);
+      a = std::isfinite(a) ? std::clamp(a, -1e6, 1e6) : 0.0;
+      acc[k] = int64_t(std::floor((a + 0.5) * 65536.0));
+      double d = std::isfinite(ch[k].dx) ? std::clamp(ch[k].dx, -65536.0, 65536.0) : 0.0;
+      step[k] = int64_t(std::nearbyint(d * 65536.0));
+    }
+    for (int i = 0; i < n; ++i) {
+      uint32_t c = 0;
+      for (int k = 0; k < 4; ++k) {
+        c |= uint32_t(std::clamp<int64_t>(acc[k] >> 16, 0, 255)) << (8 * k);
+        acc[k] += step[k];
+      }
+      colors[i] = c;
+    }
+    if (!p.tex) {
+      p.k->blendSpan(dst, colors, n, p.blend);
+      continue;
+    }
+    for (int i = 0; i < n; ++i)
+      shaded[i] = p.selectDiffuse ? SelectDiffusePixel(tx[i], colors[i]) : gfx::ModulatePixel(tx[i], colors[i]);
+    p.k->blendSpan(dst, shaded, n, p.blend);
+  }
+}
+
+bool ValidRect(const Rect& r, const Surface& s) {
+  return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 && r.right <= s.width &&
+         r.bottom <= s.height;
+}
+
+std::vector<uint32_t> gCopyBuffer;
+std::vector<int> gCopyColumns;
+
+}  // namespace
+
+Device::Device(int width, int height) : back_(width, height, 0), target_(&back_) {}
+
+void Device::SetRenderTarget(Surface* target) { target_ = target ? target : &back_; }
+
+void Device::Clear(uint32_t color) {
+  std::vector<uint32_t>& px = target_->pixels;
+  if (color == (color & 0xFF) * 0x01010101u)  // transparent black and the like: bytes all alike
+    std::memset(px.data(), int(color & 0xFF), px.size() * 4);
+  else
+    std::fill(px.begin(), px.end(), color);
+}
+
+void Device::DrawQuad(const Vertex v[4]) {
+  if (DrawLogging()) {
+    DrawRecord r;
+    r.kind = DrawRecord::kQuad;
+    for (int i = 0; i < 4; ++i) {
+      r.x[i] = v[i].x;
+      r.y[i] = v[i].y;
+      r.u[i] = v[i].u;
+      r.v[i] = v[i].v;
+      r.color[i] = v[i].color;
+    }
+    r.texture = texture_;
+    DrawLog().push_back(r);
+  }
+  Surface* target = target_;
+  if (target->width <= 0 || target->height <= 0) return;
+  for (int i = 0; i < 4; ++i)
+    if (!Finite(v[i])) return;
+
+  Pipe p;
+  p.target = target;
+  p.tex = nullptr;
+  if (texture_) {
+    const Surface& t = texture_->level0;
+    if (t.width <= 0 || t.height <= 0 || t.pixels.size() < size_t(t.width) * size_t(t.height)) return;
+    p.tex = &t;
+  }
+  p.texPow2x = p.tex && (p.tex->width & (p.tex->width - 1)) == 0;
+  p.texPow2y = p.tex && (p.tex->height & (p.tex->height - 1)) == 0;
+  p.selectDiffuse = colorOp_ == ColorOp::kSelectDiffuse;
+  p.blend = MakeBlend(blendOn_, srcFactor_, dstFactor_);
+  p.k = &gfx::ActiveKernels();
+
+  int64_t X[4], Y[4];
+  for (int i = 0; i < 4; ++i) {
+    X[i] = Snap(v[i].x);
+    Y[i] = Snap(v[i].y);
+  }
+  if (DrawAxisAligned(p, v, X, Y)) return;
+
+  // The strip's two triangles: (0, 1, 2), and (1, 3, 2) for the second, whose
+  // order the strip reverses to keep the winding.
+  static const int kTri[2][3] = {{0, 1, 2}, {1, 3, 2}};
+  for (const auto& t : kTri) {
+    const Vertex* tv[3] = {&v[t[0]], &v[t[1]], &v[t[2]]};
+    int64_t tx[3] = {X[t[0]], X[t[1]], X[t[2]]}, ty[3] = {Y[t[0]], Y[t[1]], Y[t[2]]};
+    DrawTriangle(p, tv, tx, ty);
+  }
+}
+
+bool Device::StretchRect(const Surface* src, const Rect* srcRect, Surface* dst, const Rect* dstRect) {
+  if (!src || !dst) return false;
+  Rect s = srcRect ? *srcRect : Rect{0, 0, src->width, src->height};
+  Rect d = dstRect ? *dstRect : Rect{0, 0, dst->width, dst->height};
+  if (!ValidRect(s, *src) || !ValidRect(d, *dst)) return false;
+  if (DrawLogging()) {
+    DrawRecord r;
+    r.kind = DrawRecord::kCopy;
+    int sr[4] = {s.left, s.top, s.right, s.bottom}, dr[4] = {d.left, d.top, d.right, d.bottom};
+    std::memcpy(r.src, sr, sizeof sr);
+    std::memcpy(r.dst, dr, sizeof dr);
+    DrawLog().push_back(r);
+  }
+  int sw = s.right - s.left, sh = s.bottom - s.top;
+  int dw = d.right - d.left, dh = d.bottom - d.top;
+
+  // A copy within one surface reads from a snapshot of the source rectangle.
+  const uint32_t* base = src->pixels.data() + size_t(s.top) * src->width + s.left;
+  size_t pitch = size_t(src->width);
+  if (src == dst) {
+    gCopyBuffer.resize(size_t(sw) * size_t(sh));
+    for (int y = 0; y < sh; ++y) std::memcpy(&gCopyBuffer[size_t(y) * sw], base + y * pitch, size_t(sw) * 4);
+    base = gCopyBuffer.data();
+    pitch = size_t(sw);
+  }
+
+  // Nearest source pixel of each destination centre.
+  if (gCopyColumns.size() < size_t(dw)) gCopyColumns.resize(size_t(dw));
+  for (int i = 0; i < dw; ++i) gCopyColumns[i] = int((int64_t(2 * i + 1) * sw) / (int64_t(2) * dw));
+  for (int j = 0; j < dh; ++j) {
+    int sy = int((int64_t(2 * j + 1) * sh) / (int64_t(2) * dh));
+    const uint32_t* from = base + size_t(sy) * pitch;
+    uint32_t* to = dst->Row(d.top + j) + d.left;
+    if (sw == dw)
+      std::memcpy(to, from, size_t(dw) * 4);
+    else
+      for (int i = 0; i < dw; ++i) to[i] = from[gCopyColumns[i]];
+  }
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,101 @@
+// The software graphics device: draws pre-transformed quads and surface copies
+// into ARGB surfaces with the rasterisation rules the game's drawing relies on.
+//
+// - Pixel centres sit at integer coordinates; a pixel is covered when its centre
+//   lies inside a triangle, or on a top or left edge (top-left fill rule).
+//   Positions are snapped to 1/256 pixel first.
+// - A quad is four vertices (top-left, top-right, bottom-left, bottom-right)
+//   drawn as a triangle strip of two triangles. Counter-clockwise triangles (as
+//   seen on the screen, y growing downwards) are culled.
+// - Vertex colours are interpolated across each triangle; textures are sampled
+//   nearest, with wrapping coordinates; stage 0 multiplies texture and diffuse
+//   colour and alpha (or takes the diffuse colour alone); a quad without a
+//   texture takes the diffuse colour.
+// - Blending works on all four channels of the target; the back buffer keeps
+//   the blended alpha, which is never shown.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/surface.h"
+
+namespace plat {
+
+// Same layout as the framework's pre-transformed vertex (28 bytes).
+struct Vertex {
+  float x, y, z, rhw;
+  uint32_t color;
+  float u, v;
+};
+
+// left, top inclusive; right, bottom exclusive.
+struct Rect {
+  int left, top, right, bottom;
+};
+
+enum class BlendFactor : uint8_t { kZero, kOne, kSrcAlpha, kInvSrcAlpha };
+enum class ColorOp : uint8_t {
+  kModulate,       // texture × diffuse
+  kSelectDiffuse,  // diffuse colour only (alpha still texture × diffuse)
+};
+
+// Largest texture or surface side the device creates.
+constexpr int kMaxTextureSize = 8192;
+
+class Device {
+ public:
+  Device(int width, int height);
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  Surface* BackBuffer() { return &back_; }
+  // The surface drawing goes to; the back buffer unless another was set.
+  Surface* RenderTarget() { return target_; }
+  // Null selects the back buffer again.
+  void SetRenderTarget(Surface* target);
+
+  // Render states. The defaults are blending off, factors one and zero, modulate.
+  void SetTexture(const Texture* texture) { texture_ = texture; }
+  const Texture* GetTexture() const { return texture_; }
+  void SetAlphaBlend(bool on) { blendOn_ = on; }
+  void SetBlend(BlendFactor src, BlendFactor dst) {
+    srcFactor_ = src;
+    dstFactor_ = dst;
+  }
+  void SetColorOp(ColorOp op) { colorOp_ = op; }
+  bool AlphaBlend() const { return blendOn_; }
+  BlendFactor SrcFactor() const { return srcFactor_; }
+  BlendFactor DstFactor() const { return dstFactor_; }
+  ColorOp GetColorOp() const { return colorOp_; }
+
+  // Fills the whole render target with the colour.
+  void Clear(uint32_t color);
+
+  // Draws the quad with the current texture and states.
+  void DrawQuad(const Vertex v[4]);
+
+  // Opaque copy of srcRect of src onto dstRect of dst, nearest, unfiltered;
+  // null rectangles mean the whole surface. False, copying nothing, when a
+  // surface is missing or a rectangle is empty, inverted or not inside its
+  // surface.
+  bool StretchRect(const Surface* src, const Rect* srcRect, Surface* dst, const Rect* dstRect);
+
+ private:
+  Surface back_;
+  Surface* target_;
+  const Texture* texture_ = nullptr;
+  bool blendOn_ = false;
+  BlendFactor srcFactor_ = BlendFactor::kOne;
+  BlendFactor dstFactor_ = BlendFactor::kZero;
+  ColorOp colorOp_ = ColorOp::kModulate;
+};
+
+// The pixel kernels: the widest set the processor has is used. All sets give
+// the same pixels; tests and benchmarks can ask for a narrower one.
+enum class KernelSet { kPortable, kAvx2, kAvx512 };
+bool KernelSetAvailable(KernelSet set);
+// Uses the widest available set up to the one asked for.
+void UseKernelSet(KernelSet set);
+KernelSet ActiveKernelSet();
+
+}  // namespace plat

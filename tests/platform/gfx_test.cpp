@@ -1,0 +1,329 @@
+// The software device: coverage and culling, sampling, the vector kernels
+// against the portable ones, surface copies and the draw record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/draw_log.h"
+#include "platform/gfx.h"
+#include "platform/surface.h"
+
+namespace {
+
+using plat::BlendFactor;
+using plat::Device;
+using plat::Surface;
+using plat::Texture;
+using plat::Vertex;
+
+Vertex V(float x, float y, uint32_t c = 0xFFFFFFFFu, float u = 0, float v = 0) {
+  return Vertex{x, y, 0.5f, 1.0f, c, u, v};
+}
+
+// Each draw adds 1 to the blue channel of the pixels it covers.
+void CountingState(Device& d) {
+  d.SetTexture(nullptr);
+  d.SetAlphaBlend(true);
+  d.SetBlend(BlendFactor::kOne, BlendFactor::kOne);
+}
+
+std::vector<std::pair<int, int>> Covered(const Surface& s) {
+  std::vector<std::pair<int, int>> out;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x)
+      if (s.pixels[size_t(y) * s.width + x] != 0) out.push_back({x, y});
+  return out;
+}
+
+// Pixels of the box [x0, x1) x [y0, y1), row by row.
+std::vector<std::pair<int, int>> Box(int x0, int y0, int x1, int y1) {
+  std::vector<std::pair<int, int>> out;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) out.push_back({x, y});
+  return out;
+}
+
+Texture MakeTexture(int w, int h, uint32_t seed) {
+  Texture t;
+  t.level0 = Surface(w, h);
+  std::mt19937 rng(seed);
+  for (uint32_t& p : t.level0.pixels) {
+    p = rng();
+    // Mostly the opaque and fully transparent texels of keyed sprites.
+    uint32_t k = rng() % 4;
+    if (k == 0) p = 0;
+    if (k == 1) p |= 0xFF000000u;
+  }
+  return t;
+}
+
+// A mesh of quads whose inner corners are moved off the grid (many onto pixel
+// centres or half pixels): the strip triangles tile the outer box, so every
+// pixel centre inside it is covered exactly once and none outside.
+TEST(GfxDevice, MeshOfQuadsCoversEveryPixelOnce) {
+  for (plat::KernelSet set : {plat::KernelSet::kPortable, plat::KernelSet::kAvx512}) {
+    plat::UseKernelSet(set);
+    Device d(120, 100);
+    CountingState(d);
+    d.Clear(0);
+    const int n = 8;
+    // The outer corners sit on pixel centres: the box takes its top and left ones.
+    const float x0 = 10.0f, y0 = 5.0f, cell = 10.0f;  // pixels 10..89 x 5..84
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> jitter(-3.0f, 3.0f);
+    float px[n + 1][n + 1], py[n + 1][n + 1];
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i) {
+        float x = x0 + cell * i, y = y0 + cell * j;
+        if (i > 0 && i < n) x += (i + j) % 2 ? std::round(jitter(rng) * 2) / 2 : jitter(rng);
+        if (j > 0 && j < n) y += (i + j) % 3 ? std::round(jitter(rng) * 2) / 2 : jitter(rng);
+        px[j][i] = x;
+        py[j][i] = y;
+      }
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        Vertex q[4] = {V(px[j][i], py[j][i], 1), V(px[j][i + 1], py[j][i + 1], 1), V(px[j + 1][i], py[j + 1][i], 1),
+                       V(px[j + 1][i + 1], py[j + 1][i + 1], 1)};
+        d.DrawQuad(q);
+      }
+    const Surface& s = *d.BackBuffer();
+    int wrong = 0;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        uint32_t expect = (x >= 10 && x < 90 && y >= 5 && y < 85) ? 1 : 0;
+        if (s.pixels[size_t(y) * s.width + x] != expect) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "kernel set " << int(plat::ActiveKernelSet());
+  }
+  plat::UseKernelSet(plat::KernelSet::kAvx512);
+}
+
+// Quads given in other vertex orders: mirrored ones wind counter-clockwise and
+// are culled; the quad turned half a turn winds clockwise and covers the same pixels.
+TEST(GfxDevice, WindingDecidesWhatIsDrawn) {
+  const float l = 2.5f, t = 3.5f, r = 9, b = 7;  // pixels 3..8 x 4..6
+  struct Case {
+    const char* name;
+    Vertex q[4];
+    bool drawn;
+  } cases[] = {
+      {"as given", {V(l, t), V(r, t), V(l, b), V(r, b)}, true},
+      {"mirrored left-right", {V(r, t), V(l, t), V(r, b), V(l, b)}, false},
+      {"mirrored top-bottom", {V(l, b), V(r, b), V(l, t), V(r, t)}, false},
+      {"half a turn", {V(r, b), V(l, b), V(r, t), V(l, t)}, true},
+  };
+  for (const Case& c : cases) {
+    Device d(16, 12);
+    CountingState(d);
+    d.DrawQuad(c.q);
+    EXPECT_EQ(Covered(*d.BackBuffer()), c.drawn ? Box(3, 4, 9, 7) : Box(0, 0, 0, 0)) << c.name;
+  }
+}
+
+// A pixel centre exactly on an edge belongs to the triangle to its right or below.
+TEST(GfxDevice, CentresOnEdgesFollowTheTopLeftRule) {
+  Device d(12, 12);
+  CountingState(d);
+  // Corners on pixel centres: the top and left edges take their centres, the others do not.
+  Vertex q[4] = {V(2, 2, 1), V(6, 2, 1), V(2, 5, 1), V(6, 5, 1)};
+  d.DrawQuad(q);
+  EXPECT_EQ(Covered(*d.BackBuffer()), Box(2, 2, 6, 5));
+}
+
+TEST(GfxDevice, NearestSamplingWrapsAndRepeats) {
+  Texture tex;
+  tex.level0 = Surface(4, 2);
+  for (int i = 0; i < 8; ++i) tex.level0.pixels[i] = 0xFF000000u | uint32_t(i + 1);
+  struct Case {
+    const char* name;
+    float u0, u1;
+    int width;  // destination width in pixels
+    std::vector<uint32_t> row0;
+  } cases[] = {
+      {"one to one", 0, 1, 4, {1, 2, 3, 4}},
+      {"twice across", 0, 2, 8, {1, 2, 3, 4, 1, 2, 3, 4}},
+      {"doubled", 0, 1, 8, {1, 1, 2, 2, 3, 3, 4, 4}},
+      {"negative start wraps", -0.5f, 0.5f, 4, {3, 4, 1, 2}},
+      {"right to left", 1, 0, 4, {4, 3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    Device d(10, 4);
+    d.SetTexture(&tex);
+    Vertex q[4] = {V(-0.5f, -0.5f, 0xFFFFFFFFu, c.u0, 0), V(float(c.width), -0.5f, 0xFFFFFFFFu, c.u1, 0),
+                   V(-0.5f, 2, 0xFFFFFFFFu, c.u0, 1), V(float(c.width), 2, 0xFFFFFFFFu, c.u1, 1)};
+    d.DrawQuad(q);
+    const Surface& s = *d.BackBuffer();
+    std::vector<uint32_t> row0(s.pixels.begin(), s.pixels.begin() + c.width), row1;
+    for (uint32_t& p : row0) p &= 0xFFFFFF;
+    EXPECT_EQ(row0, c.row0) << c.name;
+    for (int x = 0; x < c.width; ++x) row1.push_back((s.pixels[s.width + x] & 0xFFFFFF) - 4);
+    EXPECT_EQ(row1, c.row0) << c.name << ": second texel row";
+  }
+}
+
+// Random quads of every kind through every state: each vector kernel set must
+// give the portable kernels' pixels exactly.
+TEST(GfxDevice, VectorKernelsMatchPortableKernels) {
+  Texture tex = MakeTexture(64, 32, 3);
+  const BlendFactor factors[] = {BlendFactor::kZero, BlendFactor::kOne, BlendFactor::kSrcAlpha,
+                                 BlendFactor::kInvSrcAlpha};
+  auto render = [&](plat::KernelSet set) {
+    plat::UseKernelSet(set);
+    Device d(97, 61);  // odd sizes leave tails after every eight or sixteen pixels
+    std::mt19937 rng(11);
+    for (uint32_t& p : d.BackBuffer()->pixels) p = rng();
+    std::uniform_real_distribution<float> pos(-20, 110), uv(-1.5f, 2.5f);
+    for (int i = 0; i < 400; ++i) {
+      d.SetAlphaBlend(rng() % 8 != 0);
+      d.SetBlend(factors[rng() % 4], factors[rng() % 4]);
+      d.SetColorOp(rng() % 5 == 0 ? plat::ColorOp::kSelectDiffuse : plat::ColorOp::kModulate);
+      d.SetTexture(rng() % 3 ? &tex : nullptr);
+      uint32_t c = rng() % 3 == 0 ? 0xFFFFFFFFu : rng();
+      if (rng() % 2) {  // axis-aligned, one colour
+        float x = pos(rng), y = pos(rng), w = float(rng() % 40 + 1), h = float(rng() % 30 + 1);
+        float u0 = uv(rng), v0 = uv(rng), u1 = uv(rng), v1 = uv(rng);
+        Vertex q[4] = {V(x, y, c, u0, v0), V(x + w, y, c, u1, v0), V(x, y + h, c, u0, v1), V(x + w, y + h, c, u1, v1)};
+        d.DrawQuad(q);
+      } else {  // anything
+        Vertex q[4];
+        for (Vertex& v : q) v = V(pos(rng), pos(rng), rng() % 2 ? c : uint32_t(rng()), uv(rng), uv(rng));
+        d.DrawQuad(q);
+      }
+    }
+    plat::UseKernelSet(plat::KernelSet::kAvx512);
+    return d.BackBuffer()->pixels;
+  };
+  const std::vector<uint32_t> portable = render(plat::KernelSet::kPortable);
+  int compared = 0;
+  for (plat::KernelSet set : {plat::KernelSet::kAvx2, plat::KernelSet::kAvx512}) {
+    if (!plat::KernelSetAvailable(set)) continue;
+    std::vector<uint32_t> vector = render(set);
+    size_t differ = 0;
+    for (size_t i = 0; i < portable.size(); ++i) differ += portable[i] != vector[i];
+    EXPECT_EQ(differ, 0u) << "kernel set " << int(set);
+    ++compared;
+  }
+  if (!compared) GTEST_SKIP() << "no vector kernels on this processor";
+}
+
+TEST(GfxDevice, StretchRectRefusesBadRectangles) {
+  Surface src(8, 6, 0xFF112233u), dst(10, 10, 0);
+  struct Case {
+    const char* name;
+    plat::Rect s, d;
+  } cases[] = {
+      {"empty source", {2, 2, 2, 4}, {0, 0, 4, 4}},
+      {"inverted source", {4, 2, 2, 4}, {0, 0, 4, 4}},
+      {"source past the right", {4, 0, 9, 4}, {0, 0, 4, 4}},
+      {"source above the top", {0, -1, 4, 4}, {0, 0, 4, 4}},
+      {"empty destination", {0, 0, 4, 4}, {3, 3, 3, 5}},
+      {"inverted destination", {0, 0, 4, 4}, {5, 5, 2, 8}},
+      {"destination past the bottom", {0, 0, 4, 4}, {0, 8, 4, 11}},
+      {"destination left of the surface", {0, 0, 4, 4}, {-1, 0, 4, 4}},
+  };
+  Device dev(4, 4);
+  for (const Case& c : cases) {
+    EXPECT_FALSE(dev.StretchRect(&src, &c.s, &dst, &c.d)) << c.name;
+    EXPECT_EQ(Covered(dst).size(), 0u) << c.name;
+  }
+  plat::Rect s{0, 0, 8, 6};
+  EXPECT_FALSE(dev.StretchRect(nullptr, &s, &dst, nullptr));
+  EXPECT_FALSE(dev.StretchRect(&src, &s, nullptr, nullptr));
+}
+
+TEST(GfxDevice, StretchRectCopiesNearestAndOpaque) {
+  Device dev(4, 4);
+  Surface src(4, 2);
+  for (int i = 0; i < 8; ++i) src.pixels[i] = uint32_t(i) << 24 | uint32_t(i);  // alpha copied, not blended
+  Surface dst(8, 4, 0xFFFFFFFFu);
+  plat::Rect s{0, 0, 4, 2}, d{0, 0, 8, 4};
+  ASSERT_TRUE(dev.StretchRect(&src, &s, &dst, &d));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      uint32_t i = uint32_t((y / 2) * 4 + x / 2);
+      ASSERT_EQ(dst.pixels[y * 8 + x], i << 24 | i) << x << "," << y;
+    }
+  // Shrinking by two takes the second of each pair (the pixel under each centre).
+  Surface small(2, 1, 0);
+  plat::Rect half{0, 0, 2, 1};
+  ASSERT_TRUE(dev.StretchRect(&src, &s, &small, &half));
+  EXPECT_EQ(small.pixels, (std::vector<uint32_t>{src.pixels[5], src.pixels[7]}));
+}
+
+TEST(GfxDevice, StretchRectWithinOneSurfaceReadsTheOldPixels) {
+  Device dev(4, 4);
+  Surface s(6, 1);
+  for (int i = 0; i < 6; ++i) s.pixels[i] = uint32_t(i + 1);
+  plat::Rect from{0, 0, 4, 1}, to{2, 0, 6, 1};  // overlapping, moving right
+  ASSERT_TRUE(dev.StretchRect(&s, &from, &s, &to));
+  EXPECT_EQ(s.pixels, (std::vector<uint32_t>{1, 2, 1, 2, 3, 4}));
+}
+
+TEST(GfxDevice, DrawRecordHoldsQuadsAndCopies) {
+  Device dev(16, 16);
+  Texture tex = MakeTexture(4, 4, 1);
+  Surface pic(4, 4, 0xFF000000u);
+  plat::ClearDrawLog();
+  plat::SetDrawLogging(true);
+  dev.SetTexture(&tex);
+  Vertex q[4] = {V(1, 2, 0x11111111u, 0.25f, 0), V(5, 2, 0x22222222u, 1, 0), V(1, 6, 0x33333333u, 0.25f, 1),
+                 V(5, 6, 0x44444444u, 1, 1)};
+  dev.DrawQuad(q);
+  plat::Rect s{1, 1, 3, 3}, d{4, 5, 8, 9}, bad{3, 3, 1, 1};
+  dev.StretchRect(&pic, &s, dev.BackBuffer(), &d);
+  dev.StretchRect(&pic, &bad, dev.BackBuffer(), &d);  // refused: not recorded
+  plat::SetDrawLogging(false);
+  dev.DrawQuad(q);
+  ASSERT_EQ(plat::DrawLog().size(), 2u);
+  const plat::DrawRecord& r = plat::DrawLog()[0];
+  EXPECT_EQ(r.kind, plat::DrawRecord::kQuad);
+  EXPECT_EQ(r.texture, &tex);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(r.x[i], q[i].x);
+    EXPECT_EQ(r.y[i], q[i].y);
+    EXPECT_EQ(r.u[i], q[i].u);
+    EXPECT_EQ(r.color[i], q[i].color);
+  }
+  const plat::DrawRecord& c = plat::DrawLog()[1];
+  EXPECT_EQ(c.kind, plat::DrawRecord::kCopy);
+  EXPECT_EQ(std::vector<int>(c.src, c.src + 4), (std::vector<int>{1, 1, 3, 3}));
+  EXPECT_EQ(std::vector<int>(c.dst, c.dst + 4), (std::vector<int>{4, 5, 8, 9}));
+  plat::ClearDrawLog();
+}
+
+TEST(GfxDevice, RenderTargetTakesTheDrawing) {
+  Device dev(8, 8);
+  Surface other(4, 4, 0);
+  dev.SetRenderTarget(&other);
+  dev.Clear(0xFF0000FFu);
+  Vertex q[4] = {V(-0.5f, -0.5f, 0xFF00FF00u), V(2, -0.5f, 0xFF00FF00u), V(-0.5f, 100, 0xFF00FF00u),
+                 V(2, 100, 0xFF00FF00u)};
+  dev.DrawQuad(q);  // clipped to the 4 x 4 target
+  EXPECT_EQ(other.pixels[0], 0xFF00FF00u);
+  EXPECT_EQ(other.pixels[3 * 4 + 1], 0xFF00FF00u);
+  EXPECT_EQ(other.pixels[3 * 4 + 2], 0xFF0000FFu);
+  EXPECT_EQ(Covered(*dev.BackBuffer()).size(), 0u);
+  dev.SetRenderTarget(nullptr);
+  EXPECT_EQ(dev.RenderTarget(), dev.BackBuffer());
+}
+
+// Positions far outside the target or not numbers at all draw nothing and do not fail.
+TEST(GfxDevice, WildVerticesAreHarmless) {
+  Device dev(8, 8);
+  CountingState(dev);
+  const float inf = INFINITY, nan = NAN;
+  Vertex huge[4] = {V(-1e30f, -1e30f, 1), V(1e30f, -1e30f, 1), V(-1e30f, 1e30f, 1), V(1e30f, 1e30f, 1)};
+  dev.DrawQuad(huge);  // covers the whole target once
+  EXPECT_EQ(Covered(*dev.BackBuffer()).size(), 64u);
+  dev.Clear(0);
+  Vertex bad[4] = {V(0, 0, 1), V(nan, 0, 1), V(0, inf, 1), V(4, 4, 1)};
+  dev.DrawQuad(bad);
+  Vertex sliver[4] = {V(0, 0, 1), V(1e-30f, 0, 1), V(0, 6, 1), V(1e-30f, 6, 0xFF)};
+  dev.DrawQuad(sliver);
+  EXPECT_EQ(Covered(*dev.BackBuffer()).size(), 0u);
+}
+
+}  // namespace
