@@ -7,7 +7,7 @@ top=$(cd "$(dirname "$0")" && pwd)
 
 build="$top/build/release"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target Quillon
+cmake --build "$build" -j"$(nproc)" --target Quillon game_data game_art
 
 run="${XDG_DATA_HOME:-$HOME/.local/share}/quillon"
 mkdir -p "$run/save"
