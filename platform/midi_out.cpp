@@ -1,0 +1,250 @@
+#include "platform/midi_out.h"
+
+#include <fluidsynth.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "platform/audio.h"
+#include "platform/audio_mix.h"
+#include "platform/clock.h"
+
+namespace plat {
+
+class MidiOut {
+ public:
+  bool recording = false;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;  // null: silent output
+  int mixSource = 0;
+};
+
+namespace {
+
+constexpr int kMidiChannels = 16;
+constexpr int kRenderFrames = 1024;
+
+const char* const kSoundFonts[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+};
+
+struct Recorder {
+  std::mutex mu;
+  std::vector<MidiOutRecord> records;
+  bool on = false;
+  int deviceCount = -1;
+};
+
+Recorder& Rec() {
+  static Recorder* r = new Recorder;  // outputs may outlive static destruction
+  return *r;
+}
+
+std::atomic<int> gLiveOuts{0};
+
+void Record(MidiOutRecord r) {
+  r.time = TimeGetTime();
+  Recorder& rec = Rec();
+  std::lock_guard<std::mutex> lock(rec.mu);
+  rec.records.push_back(std::move(r));
+}
+
+void QuietFluidLog() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Warnings (such as a channel without a preset when no soundfont is loaded)
+    // are expected here; errors still reach standard error.
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+  });
+}
+
+// Runs on the mixing thread; the synthesiser's own lock guards it against the
+// messages sent from other threads.
+void RenderSynth(void* user, float* out, int frames) {
+  fluid_synth_t* synth = static_cast<fluid_synth_t*>(user);
+  float tmp[2 * kRenderFrames];
+  while (frames > 0) {
+    int n = std::min(frames, kRenderFrames);
+    fluid_synth_write_float(synth, n, tmp, 0, 2, tmp, 1, 2);
+    for (int i = 0; i < 2 * n; ++i) out[i] += tmp[i];
+    out += 2 * n;
+    frames -= n;
+  }
+}
+
+void PlayShort(fluid_synth_t* synth, uint32_t msg) {
+  int status = int(msg & 0xFF);
+  int ch = status & 0x0F;
+  int d1 = int((msg >> 8) & 0x7F);
+  int d2 = int((msg >> 16) & 0x7F);
+  switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth, ch, d1); break;
+    case 0x90:
+      if (d2 == 0)
+        fluid_synth_noteoff(synth, ch, d1);
+      else
+        fluid_synth_noteon(synth, ch, d1, d2);
+      break;
+    case 0xA0: fluid_synth_key_pressure(synth, ch, d1, d2); break;
+    case 0xB0: fluid_synth_cc(synth, ch, d1, d2); break;
+    case 0xC0: fluid_synth_program_change(synth, ch, d1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth, ch, d1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth, ch, d1 | (d2 << 7)); break;
+    case 0xF0:
+      if (status == 0xFF) fluid_synth_system_reset(synth);
+      break;
+    default: break;  // a data byte alone: nothing to play
+  }
+}
+
+void PlayLong(fluid_synth_t* synth, const uint8_t* data, uint32_t len) {
+  // Only a complete system-exclusive message (F0 ... F7) reaches the synthesiser,
+  // without its framing bytes.
+  if (len < 2 || data[0] != 0xF0) return;
+  uint32_t end = data[len - 1] == 0xF7 ? len - 1 : len;
+  if (end <= 1) return;
+  fluid_synth_sysex(synth, reinterpret_cast<const char*>(data + 1), int(end - 1), nullptr, nullptr,
+                    nullptr, 0);
+}
+
+}  // namespace
+
+const char* MidiSoundFontPath() {
+  for (const char* path : kSoundFonts)
+    if (access(path, R_OK) == 0) return path;
+  return nullptr;
+}
+
+uint32_t MidiOutGetNumDevs() {
+  Recorder& rec = Rec();
+  std::lock_guard<std::mutex> lock(rec.mu);
+  return rec.deviceCount >= 0 ? uint32_t(rec.deviceCount) : 1u;
+}
+
+bool MidiOutOpen(MidiOut** out, uint32_t deviceId) {
+  if (!out) return false;
+  *out = nullptr;
+  if (deviceId != kMidiMapper && deviceId != 0) return false;
+  if (MidiOutGetNumDevs() == 0) return false;
+  auto* m = new MidiOut;
+  {
+    Recorder& rec = Rec();
+    std::lock_guard<std::mutex> lock(rec.mu);
+    m->recording = rec.on;
+  }
+  if (!m->recording) {
+    QuietFluidLog();
+    m->settings = new_fluid_settings();
+    if (m->settings) {
+      fluid_settings_setnum(m->settings, "synth.sample-rate", double(kMixRate));
+      m->synth = new_fluid_synth(m->settings);
+    }
+    // Without a synthesiser or a soundfont the output stays open and silent.
+    if (m->synth) {
+      const char* font = MidiSoundFontPath();
+      if (font) fluid_synth_sfload(m->synth, font, 1);
+      m->mixSource = AddMixSource(RenderSynth, m->synth);
+    }
+  }
+  ++gLiveOuts;
+  *out = m;
+  return true;
+}
+
+bool MidiOutShortMsg(MidiOut* out, uint32_t msg) {
+  if (!out) return false;
+  if (out->recording) {
+    MidiOutRecord r;
+    r.kind = MidiOutRecord::SHORT;
+    r.msg = msg;
+    Record(std::move(r));
+  } else if (out->synth) {
+    PlayShort(out->synth, msg);
+  }
+  return true;
+}
+
+bool MidiOutPrepareHeader(MidiOut* out, MidiHeader* header, uint32_t size) {
+  if (!out || !header || size < sizeof(MidiHeader) || !header->data) return false;
+  header->flags = (header->flags & ~MHDR_DONE) | MHDR_PREPARED;
+  return true;
+}
+
+bool MidiOutUnprepareHeader(MidiOut* out, MidiHeader* header, uint32_t size) {
+  if (!out || !header || size < sizeof(MidiHeader)) return false;
+  header->flags &= ~MHDR_PREPARED;
+  return true;
+}
+
+bool MidiOutLongMsg(MidiOut* out, MidiHeader* header, uint32_t size) {
+  if (!out || !header || size < sizeof(MidiHeader)) return false;
+  if (!(header->flags & MHDR_PREPARED) || !header->data) return false;
+  if (out->recording) {
+    MidiOutRecord r;
+    r.kind = MidiOutRecord::LONG;
+    r.bytes.assign(header->data, header->data + header->bufferLength);
+    Record(std::move(r));
+  } else if (out->synth) {
+    PlayLong(out->synth, header->data, header->bufferLength);
+  }
+  header->flags |= MHDR_DONE;  // sent at once: the buffer is free again
+  return true;
+}
+
+bool MidiOutReset(MidiOut* out) {
+  if (!out) return false;
+  if (out->recording) {
+    MidiOutRecord r;
+    r.kind = MidiOutRecord::RESET;
+    Record(std::move(r));
+  } else if (out->synth) {
+    for (int ch = 0; ch < kMidiChannels; ++ch) fluid_synth_cc(out->synth, ch, 64, 0);
+    fluid_synth_all_notes_off(out->synth, -1);
+    fluid_synth_all_sounds_off(out->synth, -1);
+  }
+  return true;
+}
+
+bool MidiOutClose(MidiOut* out) {
+  if (!out) return false;
+  // The mixer stops calling the synthesiser before it goes.
+  if (out->mixSource) RemoveMixSource(out->mixSource);
+  if (out->synth) delete_fluid_synth(out->synth);
+  if (out->settings) delete_fluid_settings(out->settings);
+  delete out;
+  --gLiveOuts;
+  return true;
+}
+
+void SetMidiOutRecording(bool on) {
+  Recorder& rec = Rec();
+  std::lock_guard<std::mutex> lock(rec.mu);
+  rec.on = on;
+}
+
+std::vector<MidiOutRecord> MidiOutRecorded() {
+  Recorder& rec = Rec();
+  std::lock_guard<std::mutex> lock(rec.mu);
+  return rec.records;
+}
+
+void ClearMidiOutRecord() {
+  Recorder& rec = Rec();
+  std::lock_guard<std::mutex> lock(rec.mu);
+  rec.records.clear();
+}
+
+void SetMidiOutDeviceCount(int count) {
+  Recorder& rec = Rec();
+  std::lock_guard<std::mutex> lock(rec.mu);
+  rec.deviceCount = count;
+}
+
+int LiveMidiOuts() { return gLiveOuts.load(); }
+
+}  // namespace plat
