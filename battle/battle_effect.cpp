@@ -1,0 +1,187 @@
+#include "battle/battle_effect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "framework/dx_system.h"
+
+namespace {
+
+constexpr uint32_t kSpriteKey = 0xFF008080;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+// Alpha a over the colour's RGB.
+uint32_t WithAlpha(int a, uint32_t rgb) { return (uint32_t(a) << 24) | (rgb & 0xFFFFFF); }
+
+// Spin and sway pieces: size s of the param, and their colour by age.
+int PieceSize(int param) { return (param / 4) % 256; }
+uint32_t PieceColor(int age) { return age <= 256 ? 0xB0FFFFFF : WithAlpha(432 - age, 0xFFFFFF); }
+
+}  // namespace
+
+CBattleEffect::CBattleEffect() = default;
+CBattleEffect::~CBattleEffect() = default;  // the handle drops its texture reference
+
+void CBattleEffect::Set(int spriteNo, int px, int py, double pvx, double pvy, int k, int p) {
+  char path[48];
+  std::snprintf(path, sizeof path, "data\\battle\\battleobject%02d", spriteNo);
+  gDx.LoadTexture(&sprite, path, kSpriteKey);
+  x = px;
+  y = py;
+  vx = pvx;
+  vy = pvy;
+  age = 0;
+  kind = k;
+  param = p;
+}
+
+CBattleEffect* CBattleEffect::Append(int spriteNo, int px, int py, double pvx, double pvy, int k, int p) {
+  CBattleEffect* tail = this;
+  while (tail->next) tail = tail->next;
+  tail->next = new CBattleEffect;
+  tail->next->Set(spriteNo, px, py, pvx, pvy, k, p);
+  return tail->next;
+}
+
+CBattleEffect* CBattleEffect::Spawn(CBattleEffect** head, int spriteNo, int px, int py, double pvx, double pvy,
+                                    int k, int p) {
+  if (!head || px < kEffectMinX || px > kEffectMaxX) return nullptr;
+  if (*head) return (*head)->Append(spriteNo, px, py, pvx, pvy, k, p);
+  *head = new CBattleEffect;
+  (*head)->Set(spriteNo, px, py, pvx, pvy, k, p);
+  return *head;
+}
+
+bool CBattleEffect::Advance() {
+  age += 1;
+  x += vx;
+  y += vy;
+  switch (kind) {
+    case EFFECT_FRAMES:
+      return age > 128;
+    case EFFECT_PILLAR:
+      return age > 255;
+    case EFFECT_BAND:
+      return age > 128;
+    case EFFECT_SPIN:
+      return age > 432;
+    case EFFECT_SWAY:
+      x += std::sin((param / 1024 + age) / 256.0 - 1.0) * PieceSize(param) * 0.2;
+      return age > 432;
+    case EFFECT_RING_IN:
+      return age > 510;
+    case EFFECT_BURST:
+      return age > 255;
+    case EFFECT_UPDRAFT:
+      // Drawn back toward the middle of the field, with drag.
+      vx += (x - 320) * -0.01;
+      vx *= 0.97;
+      return y < 0;
+    case EFFECT_STAR:
+      return age > 1020;
+    case EFFECT_RING_OUT:
+      return age > 64;
+    case EFFECT_SNOWFLAKE:
+      return age > 2040;
+    default:
+      return false;
+  }
+}
+
+CBattleEffect* CBattleEffect::UpdateAll() {
+  // Each node moves and is tested in list order; ended nodes are unlinked, so the
+  // survivors keep their order.
+  CBattleEffect* head = this;
+  CBattleEffect** link = &head;
+  while (CBattleEffect* node = *link) {
+    if (node->Advance()) {
+      *link = node->next;
+      node->next = nullptr;
+      delete node;
+    } else {
+      link = &node->next;
+    }
+  }
+  return head;
+}
+
+void CBattleEffect::Draw(int scrollX, int scrollY) {
+  const int sx = int(x) - scrollX;
+  const int sy = int(y) - scrollY;
+  CTexture* tex = &sprite;
+  switch (kind) {
+    case EFFECT_FRAMES: {
+      const int n = age / 32;
+      gDx.DrawSprite(tex, (n % 2) * 64, (n / 2) * 64, 64, 64, sx, sy, 64, 64, kWhite);
+      break;
+    }
+    case EFFECT_PILLAR: {
+      const int p = param;
+      const uint32_t c = WithAlpha(255 - age, 0xFFFFFF);
+      gDx.DrawSprite(tex, 0, 64, 128, 64, sx - p, sy - p, 2 * p, p, c);
+      gDx.DrawSprite(tex, 0, 0, 128, 64, sx - p, sy - p - 480, 2 * p, 480, c);
+      break;
+    }
+    case EFFECT_BAND: {
+      const int h = 8 * (128 - age);
+      const uint32_t edge = uint32_t(param);
+      const uint32_t centre = uint32_t(param) | 0xFF000000;
+      gDx.FillRectGradient(0, sy - h, 640, sy, edge, edge, centre, centre);
+      gDx.FillRectGradient(0, sy, 640, sy + h, centre, centre, edge, edge);
+      break;
+    }
+    case EFFECT_SPIN:
+    case EFFECT_SWAY: {
+      const int n = param % 4;
+      const int s = PieceSize(param);
+      gDx.DrawSpriteRotated(tex, (n % 2) * 64, (n / 2) * 64, 64, 64, sx, sy, s, s, PieceColor(age), age / 64.0);
+      break;
+    }
+    case EFFECT_RING_IN: {
+      const int f = 2 * (512 - age);
+      gDx.DrawSprite(tex, 0, 0, 128, 128, sx - f, sy - f, 2 * f, 2 * f, WithAlpha(age / 2, 0xFFFFFF));
+      break;
+    }
+    case EFFECT_BURST: {
+      const int g = 4 * age;
+      gDx.DrawSprite(tex, 0, 0, 128, 128, sx - g, sy - g, 2 * g, 2 * g, WithAlpha(std::min(age + 128, 255), 0xFF4000));
+      break;
+    }
+    case EFFECT_UPDRAFT: {
+      const int n = param % 4;
+      gDx.DrawSprite(tex, (n % 2) * 64, (n / 2) * 64, 64, 64, sx, sy, 16, 16, 0xFF80FF00);
+      break;
+    }
+    case EFFECT_STAR: {
+      const int n = param % 4;
+      gDx.DrawSpriteRotated(tex, (n % 2) * 32, (n / 2) * 32, 32, 32, sx, sy, 32, 32, WithAlpha(255 - age / 4, 0xFFFFFF),
+                            age / 32.0);
+      break;
+    }
+    case EFFECT_RING_OUT: {
+      const int f = param * age / 64;
+      gDx.DrawSprite(tex, 0, 0, 128, 128, sx - f, sy - f, 2 * f, 2 * f, 0x80FFFFFF);
+      break;
+    }
+    case EFFECT_SNOWFLAKE:
+      gDx.DrawSprite(tex, 0, 0, 64, 64, sx, sy, param, param, WithAlpha(255 - age / 8, 0xFFFFFF));
+      break;
+    default:
+      break;
+  }
+}
+
+void CBattleEffect::DrawAll(int scrollX, int scrollY) {
+  for (CBattleEffect* node = this; node; node = node->next) node->Draw(scrollX, scrollY);
+}
+
+void CBattleEffect::FreeList() {
+  CBattleEffect* node = this;
+  while (node) {
+    CBattleEffect* following = node->next;
+    node->next = nullptr;
+    delete node;
+    node = following;
+  }
+}

@@ -1,0 +1,67 @@
+// CBattleEffect: the short-lived pictures of a battle (sparks, pillars, debris,
+// snowflakes, rings, bands). A singly linked list whose head the battle owns;
+// each node moves and ends by its kind and draws by its kind.
+#pragma once
+#include <cstdint>
+
+#include "framework/texture.h"
+
+// Motion and drawing kinds. Any other number neither moves by a rule of its own,
+// nor ends, nor draws.
+enum EffectKind : int {
+  EFFECT_FRAMES = 0,       // four 64-pixel frames of 32 ticks
+  EFFECT_PILLAR = 1,       // a column of light with its foot
+  EFFECT_BAND = 2,         // a horizontal gradient band over the screen width (no picture)
+  EFFECT_SPIN = 3,         // a turning 64-pixel piece
+  EFFECT_SWAY = 4,         // a turning piece that also sways sideways
+  EFFECT_RING_IN = 5,      // a ring closing in while it fades in
+  EFFECT_BURST = 6,        // a growing burst
+  EFFECT_UPDRAFT = 7,      // debris drawn back toward x 320, gone above the top
+  EFFECT_STAR = 8,         // a turning 32-pixel piece
+  EFFECT_RING_OUT = 9,     // a ring growing to radius param
+  EFFECT_SNOWFLAKE = 10,   // a fading flake of size param
+};
+
+// Effects whose x lies outside this range are never created.
+constexpr int kEffectMinX = -159;
+constexpr int kEffectMaxX = 799;
+
+class CBattleEffect {
+ public:
+  CBattleEffect();
+  ~CBattleEffect();
+  CBattleEffect(const CBattleEffect&) = delete;
+  CBattleEffect& operator=(const CBattleEffect&) = delete;
+
+  // Loads picture "data\battle\battleobject%02d" of the sprite number and starts
+  // the effect at age 0.
+  void Set(int sprite, int x, int y, double vx, double vy, int kind, int param);
+  // A new node at the tail of the list that holds this node; answers it.
+  CBattleEffect* Append(int sprite, int x, int y, double vx, double vy, int kind, int param);
+  // The battle's spawn: drops an effect whose x lies outside kEffectMinX..kEffectMaxX,
+  // otherwise appends it to the list at *head (an empty list gets it as its head).
+  // Answers the new node, or null when it was dropped.
+  static CBattleEffect* Spawn(CBattleEffect** head, int sprite, int x, int y, double vx, double vy, int kind,
+                              int param);
+
+  // One tick for this node and every node after it; ended nodes are freed.
+  // Answers the node that now takes this one's place (null when none is left).
+  CBattleEffect* UpdateAll();
+  // Draws this node and every node after it, in list order.
+  void DrawAll(int scrollX, int scrollY);
+  // Deletes this node and every node after it.
+  void FreeList();
+
+  double x = 0, y = 0;
+  double vx = 0, vy = 0;
+  int age = 0;
+  int kind = 0;
+  int param = 0;
+  CTexture sprite;
+  CBattleEffect* next = nullptr;
+
+ private:
+  // This node's own tick: move, then its kind's motion; true when it has ended.
+  bool Advance();
+  void Draw(int scrollX, int scrollY);
+};
