@@ -62,6 +62,26 @@ void Pump() {
   }
 }
 
+// The window's icon: a pale quill on a deep blue disc, drawn at start-up.
+void SetIcon(SDL_Window* w) {
+  constexpr int kSide = 32;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  auto* px = static_cast<uint32_t*>(icon->pixels);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      int dx = x - 15, dy = y - 15;
+      uint32_t c = 0;
+      if (dx * dx + dy * dy <= 15 * 15) c = 0xFF203A78;
+      // The quill: a band along the rising diagonal, tapering to its tip.
+      int along = x + (31 - y), across = x - (31 - y) + 1;
+      if (along > 14 && along < 50 && across * across <= (along - 12) / 4) c = 0xFFF2E6C0;
+      px[y * (icon->pitch / 4) + x] = c;
+    }
+  SDL_SetWindowIcon(w, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 uint32_t VirtualKeyFor(int sc, int sym) {
@@ -124,6 +144,7 @@ bool CreateMainWindow(const char* titleCp932, int width, int height, bool window
                              height, flags);
   if (!gWindow) return false;
   gDestroyed = false;
+  SetIcon(gWindow);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // scale without filtering
   gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
   if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/dx_system.h"
+#include "tests/common/fixtures.h"
+
+namespace {
+
+// A format-0 file: one note on channel 0, a quarter note long at 96 ticks per beat.
+std::vector<uint8_t> OneNoteSong() {
+  std::vector<uint8_t> track = {0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+  std::vector<uint8_t> f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+                            'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(track.size())};
+  f.insert(f.end(), track.begin(), track.end());
+  return f;
+}
+
+TEST(MidiPlayer, LoadsPlaysAndRefusesWhatIsNoMidiFile) {
+  testutil::TempDir dir;
+  dir.Write("music\\song.mid", OneNoteSong());
+  dir.Write("music\\noise.mid", {1, 2, 3, 4, 5, 6, 7, 8});
+
+  CMidi before;
+  EXPECT_FALSE(before.Load("music\\song.mid", false));  // nothing initialised yet
+
+  ASSERT_TRUE(InitDirectMusic(nullptr));
+  {
+    CMidi song, noise, missing;
+    EXPECT_TRUE(song.Load("music\\song.mid", true));  // Windows-style path
+    EXPECT_TRUE(song.Play());
+    EXPECT_TRUE(song.Play());  // again from the top
+    EXPECT_FALSE(noise.Load("music\\noise.mid", false));
+    EXPECT_FALSE(noise.Play());
+    EXPECT_FALSE(missing.Load("music\\missing.mid", false));
+    song.Unload();
+    EXPECT_FALSE(song.Play());
+  }
+  // A player still holding a segment when the music is released is unloaded with it.
+  CMidi held;
+  EXPECT_TRUE(held.Load("music\\song.mid", false));
+  ReleaseDirectMusic();
+  EXPECT_FALSE(held.Play());
+}
+
+}  // namespace
