@@ -66,6 +66,9 @@ import -window "$win" "$work/shot.png" 2>/dev/null || fail "screenshot failed"
 size=$(identify -format '%wx%h' "$work/shot.png")
 [ "$size" = "640x480" ] || fail "screenshot is $size"
 [ -n "${QUILLON_E2E_SHOTS:-}" ] && cp "$work/shot.png" "$QUILLON_E2E_SHOTS/window.png"
+# The title menu's box (window face colour) stands over the dimmed map.
+face=$(convert "$work/shot.png" -format '%[hex:p{130,70}]' info:)
+[ "$face" = "FFFFC0" ] || fail "no title menu in the window (pixel $face)"
 "$closer" "$win" || fail "could not ask the window to close"
 wait_exit "close box"
 echo "e2e: window 640x480 shown, closed by its close box with exit code 0"
