@@ -1,0 +1,188 @@
+// CBattleUnit: one combatant of a battle, built from a party member or an enemy file.
+//
+// The battle holds 8 party units and 3 enemies and sets them up anew for every
+// battle; unit screens build their own units to preview a character.
+#pragma once
+#include <cstdint>
+
+#include "battle/unit_tables.h"
+#include "framework/texture.h"
+
+class CGameState;
+
+// Number of known flags: 0 defeated, 1..6 the six stats, 7..22 skill slots, 23..54 ability slots.
+constexpr int kKnownFlagCount = 55;
+constexpr int kKnownDefeated = 0;
+constexpr int kKnownStats = 1;
+constexpr int kKnownSkills = 7;
+constexpr int kKnownAbilities = 23;
+
+constexpr int kUnitSkillSlots = 16;
+constexpr int kUnitAbilitySlots = 32;
+constexpr int kUnitStatusSlots = 6;
+constexpr int kUnitAiRows = 8;
+
+// Unit ids (CBattleUnit::who): 0..7 party slot, 100 + n enemy n; -1 and 100 are empty.
+constexpr int kEnemyWhoBase = 100;
+
+class CBattleUnit {
+ public:
+  CBattleUnit();
+  ~CBattleUnit();
+  CBattleUnit(const CBattleUnit&) = delete;
+  CBattleUnit& operator=(const CBattleUnit&) = delete;
+
+  // Set-up (unit_setup.cpp). Windows preview a unit with condition 0 and formation -1.
+  void Setup(int who, CGameState* state, int condition, int formation);
+  // Sprite -1 (or any negative) takes `who`; nothing is loaded when that is negative.
+  void LoadSprites(int sprite, CGameState* state);
+  // Writes an enemy's largest damage (when larger) and its learned flags into its file.
+  void SaveEnemyRecord();
+
+  // Plain accessors and setters (unit_setup.cpp).
+  int GetX() const { return static_cast<int>(x); }
+  int GetY() const { return static_cast<int>(y); }
+  void SetPosition(int px, int py) {
+    x = px;
+    y = py;
+  }
+  int GetDir() const { return facing; }
+  int AiState() const;
+  void SetAiState(int s);
+  void SetMoveTarget(int px, int py);
+  int MovePointX() const { return movePointX; }
+  int MovePointY() const { return movePointY; }
+  int GetAction() const { return action; }
+  int GetStep() const { return step; }
+  int TargetSlot() const { return targetSlot; }
+  int ActionLevel() const;
+  void SetActionLevel(int n) { actionLevel = n; }
+  void SetTarget(int slot);
+  void SetPose(int p) { pose = p; }
+  int KnockTimer() const { return knockTimer; }
+  void ScaleCharge(double factor);
+  void SetHold(bool on);
+  bool IsHeld() const { return held; }
+  void GetName(char* out) const;
+  int GetHp() const { return hp; }
+  int GetGauge() const { return gauge; }
+  int GaugeMode() const { return gaugeMode; }
+  int SetGauge(int n);
+  int SetHp(int n);
+  void AddMaxHpBase(int d);
+  void AddAttackBase(int d) { attackBase += d; }
+  void AddDefenseBase(int d) { defenseBase += d; }
+  void AddAccuracyBase(int d) { accuracyBase += d; }
+  void AddEvasionBase(int d) { evasionBase += d; }
+  void AddSpeedBase(int d) { speedBase += d; }
+  void AddEnduranceBase(int d) { enduranceBase += d; }
+  // 0..15 skill ids, 16..47 abilities in stored form (id - 127); -1 elsewhere.
+  int SkillIdAt(int pos) const;
+  int StatusIdAt(int pos) const;
+  int StatusTurnsAt(int pos) const;
+  bool IsKnown(int i) const;
+  int MaxDamageTaken() const { return largestLoss; }
+  int StealMoney(double rate);
+
+  // Skills, abilities and derived stats (unit_skills.cpp).
+  void SetSkill(int id, int level);
+  int SkillLevel(int id);
+  int SkillLevelAt(int pos);
+  int MaxHp();
+  int Attack();
+  int Defense();
+  int Accuracy();
+  int Evasion();
+  int Speed();
+  int Endurance();
+  double TimeScale();
+
+  // Timed statuses (unit_status.cpp).
+  int AddStatus(int kind, double turns);
+  int StatusTurns(int kind) const;
+  bool CureStatuses();
+  void EndTurn();
+  void NextStatusIcon();
+
+  // Gauge, actions, damage and the enemy's choice (unit_actions.cpp).
+  void UpdateGaugeMode();
+  void SlowDown(bool flag);
+  void SetAction(int next, bool pay);
+  void SetStep(int n);
+  void ResetAction();
+  int AddGauge(int amount);
+  bool CanAct() const;
+  bool IsDone() const;
+  bool IsIdle() const;
+  void TakeDamage(int amount, int mode, int direction, double knock, int roll);
+  void Die();
+  void Revive(int newHp);
+  void ChooseAiAction(int turn, bool* single, bool* all);
+  void ChooseRandomAction();
+
+  // Motion and drawing, defined with the unit's motion and drawing code.
+  void UpdateMotion(int boxX, int boxY, bool keepInside);
+  double MoveSpeed(int condition);
+  void MoveToward(double distance, int dx, int dy, int face, int chargePercent, int condition);
+  void Retreat(int condition);
+  int FaceVector(double fx, double fy, bool set);
+  bool IsStopped() const;
+  void Draw(int unused, int scrollX, int scrollY, CTexture* statusSheet);
+  void DrawActionBox(CTexture* iconSheet, int scrollX, int scrollY);
+  void DrawStatusPanel(int row, int time);
+
+  double x = 0, y = 0;
+  double vx = 0, vy = 0;
+  int facing = 1;
+  int aiState = 7;
+  int movePointX = 0, movePointY = 0;
+  int action = 0;
+  int queuedAction = -1;
+  int actionLevel = 0;
+  int targetSlot = 0;
+  int step = -10;
+  int charge = 0;
+  bool held = false;
+  int robbedCount = 0;
+  int knockTimer = 0;
+  int pose = 0;
+  int walkCounter = 0;
+  char name[32] = {};
+  int maxHpBase = 0;
+  int hp = 0;
+  int gauge = 0;
+  int attackBase = 0, defenseBase = 0, accuracyBase = 0, evasionBase = 0, speedBase = 0,
+      enduranceBase = 0;
+  double baseTimeScale = 1.0;
+  int gaugeMode = 0;
+  int8_t skillIds[kUnitSkillSlots];
+  int8_t skillLevels[kUnitSkillSlots];
+  int8_t abilityIds[kUnitAbilitySlots];
+  int8_t abilityLevels[kUnitAbilitySlots];
+  int8_t statusKinds[kUnitStatusSlots];
+  int8_t statusTurns[kUnitStatusSlots];
+  int8_t shownStatus = -1;
+  int8_t aiPriority[kUnitAiRows][kUnitSkillSlots] = {};
+  bool aiSingle[kUnitAiRows][kUnitSkillSlots] = {};
+  bool aiAll[kUnitAiRows][kUnitSkillSlots] = {};
+  int largestLoss = 0;
+  bool known[kKnownFlagCount] = {};
+  CTexture sheets[2];
+  int who = -1;
+
+ private:
+  void ClearSlots();
+  void MakeEmpty();
+  void SetupPartyMember(int slot, CGameState* state, int condition, int formation);
+  bool SetupEnemy(int number);
+  void GrantEquipmentSkill(int character, int id, int level);
+  void NewWanderPoint();
+  void TakeChosenSlot(int slot);
+};
+
+// Cost, charge and walk flag of an action id; ids that name no row read as an empty row.
+const CSkillData& ActionRecord(int id);
+
+// Level an equipped weapon or item grants for a listed level and the wearer's aptitude
+// grade: (level * (11 - grade) + 5) / 10, kept within 1..10.
+int GrantedSkillLevel(int level, int aptitude);
