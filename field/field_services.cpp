@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 
-// The help pages are not part of the game yet; a message's help link to one
-// opens nothing until they are.
-void FieldOpenHelp(CGameState* state, int helpId) {}
+// A message's help link opens the page or detail window of what it names.
+void FieldOpenHelp(CGameState* state, int helpId) {
+  if (state) state->OpenHelpForId(helpId);
+}

@@ -18,49 +18,12 @@
 #include "battle/enemy_file.h"
 #include "core/game_state.h"
 #include "platform/files.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-// A private working folder with data\enemy, made once per process and removed at exit.
-class WorkFolder {
- public:
-  WorkFolder() {
-    char here[4096];
-    if (!getcwd(here, sizeof here)) std::abort();
-    previous_ = here;
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
-    std::string tmpl = (base / "quillon-fuzz-enemy-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    path_ = tmpl;
-    std::filesystem::create_directories(path_ + "/data/enemy");
-  }
-  ~WorkFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  void Enter() const {
-    if (chdir(path_.c_str()) != 0) std::abort();
-  }
-  void Leave() const {
-    if (chdir(previous_.c_str()) != 0) std::abort();
-  }
-
- private:
-  std::string path_;
-  std::string previous_;
-};
 
 constexpr const char* kPath = "data\\enemy\\enemy001.ene";
-
-void WriteBytes(const uint8_t* data, size_t size) {
-  FILE* f = plat::OpenFile(kPath, "wb");
-  if (!f) std::abort();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-}
 
 std::vector<uint8_t> ReadBytes() {
   std::vector<uint8_t> b;
@@ -91,9 +54,9 @@ void CheckSlots(const CBattleUnit& u) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const WorkFolder folder;
+  static const fuzz::WorkFolder folder("enemy", "data/enemy");
   folder.Enter();
-  WriteBytes(data, size);
+  fuzz::WriteBytes(plat::HostPath(kPath), data, size);
   std::srand(unsigned(size));
 
   auto state = std::make_unique<CGameState>();

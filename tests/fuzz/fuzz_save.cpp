@@ -17,50 +17,10 @@
 #include "core/save_file.h"
 #include "core/tables.h"
 #include "platform/files.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-// A private working folder holding a save folder, made once per process and
-// removed at exit. Each input runs inside it and goes back to the caller's folder,
-// so libFuzzer's relative corpus paths keep working.
-class WorkFolder {
- public:
-  WorkFolder() {
-    char here[4096];
-    if (!getcwd(here, sizeof here)) std::abort();
-    previous_ = here;
-    // Every input is saved again; in memory the file syncs of a save cost nothing.
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
-    std::string tmpl = (base / "quillon-fuzz-save-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    path_ = tmpl;
-    std::filesystem::create_directory(path_ + "/save");
-  }
-  ~WorkFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  void Enter() const {
-    if (chdir(path_.c_str()) != 0) std::abort();
-  }
-  void Leave() const {
-    if (chdir(previous_.c_str()) != 0) std::abort();
-  }
-
- private:
-  std::string path_;
-  std::string previous_;
-};
-
-void WriteBytes(const char* path, const uint8_t* data, size_t size) {
-  FILE* f = plat::OpenFile(path, "wb");
-  if (!f) std::abort();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-}
 
 void FreeWindows(CGameState& s) {
   while (CWindow* w = s.topWindow) {
@@ -72,9 +32,9 @@ void FreeWindows(CGameState& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const WorkFolder folder;
+  static const fuzz::WorkFolder folder("save", "save");
   folder.Enter();
-  WriteBytes("save\\save0", data, size);
+  fuzz::WriteBytes(plat::HostPath("save\\save0"), data, size);
 
   SaveSlotHeader header;
   if (!ReadSaveSlotHeader(0, &header)) std::abort();

@@ -15,38 +15,10 @@
 #include "core/settings_file.h"
 #include "framework/dx_system.h"
 #include "platform/files.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-// A private working folder holding a save folder, made once per process and
-// removed at exit. Each input runs inside it and goes back to the caller's folder,
-// so libFuzzer's relative corpus paths keep working.
-class WorkFolder {
- public:
-  WorkFolder() {
-    char here[4096];
-    if (!getcwd(here, sizeof here)) std::abort();
-    previous_ = here;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quillon-fuzz-settings-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    path_ = tmpl;
-    std::filesystem::create_directory(path_ + "/save");
-  }
-  ~WorkFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  void Enter() const {
-    if (chdir(path_.c_str()) != 0) std::abort();
-  }
-  void Leave() const {
-    if (chdir(previous_.c_str()) != 0) std::abort();
-  }
-
- private:
-  std::string path_;
-  std::string previous_;
-};
 
 int WordAt(const uint8_t* data, size_t size, size_t index) {
   if (size < 4 * (index + 1)) return -1;
@@ -57,12 +29,9 @@ int WordAt(const uint8_t* data, size_t size, size_t index) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const WorkFolder folder;
+  static const fuzz::WorkFolder folder("settings", "save");
   folder.Enter();
-  FILE* f = plat::OpenFile(kSettingsFilePath, "wb");
-  if (!f) std::abort();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  fuzz::WriteBytes(plat::HostPath(kSettingsFilePath), data, size);
 
   int mode = 0;
   int pad[11] = {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10};
