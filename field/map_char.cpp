@@ -163,7 +163,9 @@ int CMapChar::Update(int w, int h, const int* cells, const CMapChar* all, const 
             }
         // Speeds that give less than one frame a step never move; a negative
         // speed gives no whole pixel a frame and is treated the same way.
-        stepFrames = pixels > 0 ? int(32 / pixels) : 0;
+        // The step's length follows the speed just taken from nextSpeed.
+        const long long stepPixels = StepPixels();
+        stepFrames = stepPixels > 0 ? int(32 / stepPixels) : 0;
         anim = 64;
       }
     }

@@ -51,8 +51,8 @@ TEST_F(FieldSceneTest, LoadMapReadsTheMapAndSetsTheSceneUp) {
   EXPECT_EQ(f.height, 18);
   EXPECT_EQ(f.cells[MapCellIndex(24, 17)], 257);
   EXPECT_EQ(f.cells[MapCellIndex(3, 11)], 41);
-  // Trigger 0 is queued once, by its first pair; nothing runs it yet.
-  EXPECT_EQ(QueueOf(f), (Pairs{{0, 4}}));
+  // Trigger 0 was queued and ran in the load's first update (the file has no commands).
+  EXPECT_EQ(f.queue, nullptr);
   EXPECT_EQ(w.Player().GetTileX(), 12);
   EXPECT_EQ(w.Player().GetTileY(), 9);
   EXPECT_TRUE(w.Player().HasArrived());
@@ -103,6 +103,7 @@ TEST_F(FieldSceneTest, HeldDirectionWalksTileByTileWithoutPause) {
   w.WriteMap(1, 20, 15);
   w.WriteTriggerRange(1, 100, 110);
   w.Load(1, 5, 5);
+  w.HoldQueue();
   f.chars[3].Init(6, 5, 0, 1, false, 0, 0, 2);  // without touch: walked over
 
   f.ButtonDown(BTN_RIGHT);
@@ -140,6 +141,7 @@ TEST_F(FieldSceneTest, BlockedPlayerFiresTheTouchOfTheSolidCharacter) {
   w.WriteMap(1, 20, 15, [](int x, int y) { return x == 5 && y == 9 ? 300 : 0; });
   w.WriteTriggerRange(1, 100, 110);
   w.Load(1, 5, 5);
+  w.HoldQueue();
   f.chars[1].Init(7, 5, 0, 1, true, 1, 0, 2);
   f.ButtonDown(BTN_RIGHT);
   w.Updates(9);  // one tile, then blocked by character 1
@@ -152,6 +154,7 @@ TEST_F(FieldSceneTest, BlockedPlayerFiresTheTouchOfTheSolidCharacter) {
   // A blocking cell stops the player without a trigger.
   f.ButtonUp(BTN_RIGHT);
   w.Load(1, 5, 7);
+  w.HoldQueue();
   f.ButtonDown(BTN_DOWN);
   w.Updates(20);
   EXPECT_EQ(w.Player().GetTileY(), 8);
@@ -162,6 +165,7 @@ TEST_F(FieldSceneTest, CharacterWalkingIntoThePlayerFiresItsTouchOncePerIteratio
   w.WriteMap(1, 20, 15);
   w.WriteTriggerRange(1, 100, 110);
   w.Load(1, 5, 5);
+  w.HoldQueue();
   // Character 2 walks up into the standing player.
   f.chars[2].Init(5, 8, 0, 1, true, 1, 0, 2);
   f.chars[2].SetTarget(5, 2);
@@ -171,6 +175,7 @@ TEST_F(FieldSceneTest, CharacterWalkingIntoThePlayerFiresItsTouchOncePerIteratio
 
   // Both push against each other in the same iteration: the trigger fires once.
   w.Load(1, 5, 5);
+  w.HoldQueue();
   f.chars[2].Init(5, 6, 0, 1, true, 1, 0, 2);
   f.chars[2].SetTarget(5, 2);
   f.ButtonDown(BTN_DOWN);
@@ -393,7 +398,7 @@ TEST_F(FieldSceneTest, SkillKeyPressedAgainActsOnTheRunningSkill) {
     } else {
       EXPECT_EQ(f.activeSkill, c.ends ? -1 : c.skill);
     }
-    EXPECT_EQ(f.chars[kSkillObjectChar].active, !c.ends);
+    EXPECT_EQ(f.chars[kSkillObjectChar].active, !c.ends || c.skill == 7) << "a restarted lamp is lit again";
     EXPECT_EQ(f.requestedSkill, -1);
     f.EndFieldSkill();
   }
