@@ -84,9 +84,94 @@ class CField {
   void RunScript();
   void StopScript();
   void SkipWait();
+  // Moves the script n records on from the current one (relative) or to record n;
+  // a negative n or a walk off the end stops it.
+  void SeekScript(int n, bool relative);
+  // Jumps to a command index (absolute) or n records on (relative).
+  void JumpScript(int target, bool relative);
+  // Queues the next command with the delay and stops the script; answers the entry.
+  CPairNode* WaitThenContinue(int delay);
+  // Appends (delay, command index) to the pending events; answers the entry.
+  CPairNode* QueueEvent(int delay, int index);
+
+  // Expressions, operands and message texts (event_expr.cpp).
+  int EvalExpression(const CPairNode* first);
+  // The storage an operand word names, or the operand itself holding a computed value.
+  int* ResolveOperand(int* operand);
+  // Expands $n (the hero's name) and $fN (script variable N) in place; at most 500 bytes.
+  void ExpandText(char* text);
+  // Arguments of the current command: slot i as an expression's value, as a map
+  // character (0..99), as a pop-up box (0..7), as its stored word, as its text.
+  int ArgValue(int i);
+  int ArgChar(int i);
+  int ArgBox(int i);
+  int ArgWord(int i) const;
+  const char* ArgText(int i) const;
+  // The next command, a jump to a command index, or the script's end.
+  void Next() { JumpScript(1, true); }
+
+  // Event commands, by family (event_commands_*.cpp).
+  void CmdGoto();
+  void CmdWait();
+  void CmdAssign();
+  void CmdIfCompare();
+  void CmdIfCharInRect();
+  void CmdAssignIndexed();
+  void CmdFork();
+  void CmdChoice();
+  void CmdShowText();
+  void CmdCloseText();
+  void CmdShowMoney();
+  void CmdSetHelpLink();
+  void CmdGiveItem();
+  void CmdChangeMoney();
+  void CmdLearnFieldSkill();
+  void CmdSetLocation();
+  void CmdOpenMarket();
+  void CmdSetBackground();
+  void CmdOpenDonation();
+  void CmdPlayMusic();
+  void CmdPlaySound();
+  void CmdJoinParty();
+  void CmdLeaveParty();
+  void CmdOpenMemberChange();
+  void CmdSplitParty();
+  void CmdEndSplit();
+  void CmdGetCell();
+  void CmdSetCell();
+  void CmdChangeMap();
+  void CmdCameraOffset();
+  void CmdCharInit();
+  void CmdCharReset();
+  void CmdCharWarp();
+  void CmdCharFacing();
+  void CmdCharSprite();
+  void CmdCharWalkTo();
+  void CmdCharWalk();
+  void CmdCharTouch();
+  void CmdLockControl();
+  void CmdFade();
+  void CmdDarkness();
+  void CmdTint();
+  void CmdWeather();
+  void CmdBattle();
+  // Field skill 11: the main and the second party change places (a map change).
+  void FieldSkillSwitchParty();
 
   // Field skills (field_skills.cpp).
   void UpdateFieldSkill();
+  // One iteration of each skill; skillFrames is 0 at its first call
+  // (field_skills.cpp, field_skill_objects.cpp, field_skill_moves.cpp).
+  void FieldSkillIgnite();
+  void FieldSkillFreeze();
+  void FieldSkillWindBlade();
+  void FieldSkillEarth();
+  void FieldSkillLadder();
+  void FieldSkillDash();
+  void FieldSkillLamp();
+  void FieldSkillBomb();
+  void FieldSkillBinoculars();
+  void FieldSkillCompass();
 
   CMapChipSet chips;
   int mapId = 0;
@@ -138,6 +223,9 @@ class CField {
   int frameCounter = 0;
   bool nextPrompt = false;
   CTexture cursorTexture;
+  // Commands the scripts may still run in this pending-events step; a script
+  // that loops without waiting yields to the next step when it runs out.
+  int commandBudget = 0;
 
  private:
   void FreeLists();

@@ -97,6 +97,10 @@ class FieldWorld {
     field->LoadMap(n, state.get());
   }
 
+  // Keeps fired triggers in the queue, as while a script runs, so that a test
+  // can read which triggers fired.
+  void HoldQueue() { field->commandIndex = 0; }
+
   // The player and the other characters as the scene sets them up.
   CMapChar& Player() { return field->chars[kPlayerChar]; }
   CMapChar& Char(int i) { return field->chars[i]; }

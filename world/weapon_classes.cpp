@@ -1,0 +1,6 @@
+#include "world/weapon_classes.h"
+
+// In the order of the weapon table's classes of twenty rows.
+const char gWeaponCategoryNames[kWeaponClassCount][kWeaponClassNameSize] = {
+    "長剣", "槍", "斧", "短剣", "拳具", "杖", "特殊武器",
+};
