@@ -1,0 +1,164 @@
+// A battle unit's motion, tick by tick: moving by its velocity inside the field,
+// knock-back, the charge count-down before an action, the walking animation, the
+// arrival at a goal that starts the charge, the bench retreat and the facing rules.
+#include <cmath>
+#include <cstdlib>
+
+#include "battle/battle_unit.h"
+
+namespace {
+
+// The field box a unit is held in: 576 x 320 pixels from its top-left corner.
+constexpr int kBoxWidth = 576;
+constexpr int kBoxHeight = 320;
+
+constexpr int kPoseStand = 0;
+constexpr int kPoseWalkFirst = 8;
+constexpr int kPoseWalkLast = 32;
+constexpr int kPoseCharge = 64;
+constexpr int kPoseDown = 88;
+constexpr int kPoseVictory = 92;
+
+constexpr int kAiWanderAbove = 16;  // AI states above this are wandering
+constexpr int kAiIdle = 7;
+
+constexpr int kAbilityStandFast = 207;   // the unit never moves by its velocity
+constexpr int kAbilityStopAnywhere = 139;
+constexpr int kAbilityStride = 208;      // L x speed / 2, arrival limit 2n / L
+constexpr int kAbilityQuickSpell = 183;  // halves the charge of actions 32 to 40
+constexpr int kActionDash = 22;          // doubles the moving speed
+constexpr int kConditionMud = 2;         // the battle condition that slows everyone
+
+}  // namespace
+
+void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
+  if (hp <= 0) {
+    pose = kPoseDown;
+    return;
+  }
+  if (StatusTurns(STATUS_SLEEP) > 0) {
+    pose = kPoseStand;
+    walkCounter = 0;
+    charge = 0;
+    step = -10;
+    queuedAction = -1;
+    vx = vy = 0;
+    return;
+  }
+  if (step <= 0 && queuedAction >= 0) {
+    action = queuedAction;
+    queuedAction = -1;
+  }
+  if (SkillLevel(kAbilityStandFast) <= 0) {
+    x += vx;
+    y += vy;
+  }
+  if (keepInside) {
+    bool clamped = false;
+    if (x < boxX) x = boxX, clamped = true;
+    if (x > boxX + kBoxWidth) x = boxX + kBoxWidth, clamped = true;
+    if (y < boxY) y = boxY, clamped = true;
+    if (y > boxY + kBoxHeight) y = boxY + kBoxHeight, clamped = true;
+    // A wanderer that runs into the edge gives up its wander point.
+    if (clamped && AiState() > kAiWanderAbove) SetAiState(kAiIdle);
+  }
+  if (pose >= kPoseVictory) return;
+
+  if (knockTimer > 0) {
+    if (--knockTimer == 0) {
+      pose = kPoseStand;
+      walkCounter = 0;
+    }
+    return;
+  }
+  if (charge > 0) {
+    pose = kPoseCharge;
+    charge -= Speed() + 30;
+    if (charge <= 0) {
+      charge = 0;
+      step = 1;  // the action starts on the next action tick
+    }
+    return;
+  }
+  if ((vx != 0 || vy != 0) && pose <= kPoseWalkLast) {
+    FaceVector(vx, vy, true);
+    ++walkCounter;
+    int s = Speed() + 20;
+    if (s > 192) s = 192;
+    if (walkCounter > 1920 / s) {
+      walkCounter = 0;
+      pose += 8;
+    }
+    if (pose < kPoseWalkFirst || pose > kPoseWalkLast) pose = kPoseWalkFirst;
+    return;
+  }
+  if (step <= 0) {
+    pose = kPoseStand;
+    walkCounter = 0;
+  }
+}
+
+double CBattleUnit::MoveSpeed(int condition) {
+  double v = (Speed() + 30) / 192.0;
+  if (v > 1.0) v = 1.0;
+  if (action == kActionDash) v *= 2;
+  if (condition == kConditionMud) v *= 0.7;
+  return v;
+}
+
+void CBattleUnit::MoveToward(double distance, int dx, int dy, int face, int chargePercent,
+                             int condition) {
+  if (StatusTurns(STATUS_SLEEP) > 0) return;
+  double v = MoveSpeed(condition);
+  const bool canAct = CanAct();
+  int n = 8;
+  if (canAct) n = SkillLevel(kAbilityStopAnywhere) > 0 ? 65536 : 64;
+  const int stride = SkillLevel(kAbilityStride);
+  if (stride > 0) {
+    v = stride * v / 2;
+    n = 2 * n / stride;
+  }
+  const double t = distance / v;
+  if (n < t) {
+    vx = dx / t;
+    vy = dy / t;
+    return;
+  }
+
+  vx = vy = 0;
+  facing = face;
+  if (held) return;
+  if (canAct) {
+    const CSkillData& rec = ActionRecord(action);
+    int c = rec.chargeTime;
+    if (c > 0) c = (1000 - std::rand() % 300) * c / 1000;
+    if (!rec.walks) c = c * chargePercent / 100;
+    if (action >= 32 && action <= 40 && SkillLevel(kAbilityQuickSpell) > 0) c /= 2;
+    // Even an action without a charge time counts down one tick, which starts it.
+    if (c <= 0) c = 1;
+    charge = c;
+  }
+  if (aiState > kAiWanderAbove) aiState = kAiIdle;
+}
+
+void CBattleUnit::Retreat(int condition) {
+  // Off the field's left edge, and once on the bench's line, far beyond it.
+  int gx = -96;
+  const int gy = 150;
+  if (y >= 120 && y <= 180) gx = -960;
+  const int dx = gx - static_cast<int>(x);
+  const int dy = gy - static_cast<int>(y);
+  MoveToward(std::hypot(dx, dy), dx, dy, 3, 100, condition);
+}
+
+int CBattleUnit::FaceVector(double fx, double fy, bool set) {
+  int f;
+  if (std::fabs(fx) >= std::fabs(fy))
+    f = fx > 0 ? 3 : 1;
+  else
+    f = fy > 0 ? 0 : 2;
+  if (set) facing = f;
+  return f;
+}
+
+bool CBattleUnit::IsStopped() const { return vx == 0 && vy == 0; }
