@@ -1,6 +1,11 @@
 #include "platform/files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 namespace plat {
 
@@ -56,6 +61,41 @@ bool GetFileWriteTime(const char* path, int64_t* seconds) {
 bool FileExists(const char* path) {
   struct stat st;
   return stat(HostPath(path).c_str(), &st) == 0;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
+  namespace fs = std::filesystem;
+  const std::string host = HostPath(path.c_str());
+  fs::path target(host);
+  std::error_code ec;
+  if (target.has_parent_path()) {
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) {
+      *why = "cannot create the folder of " + host + ": " + ec.message();
+      return false;
+    }
+  }
+  const std::string temp = host + ".tmp" + std::to_string(getpid());
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    *why = "cannot create " + temp + ": " + std::strerror(errno);
+    return false;
+  }
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) {
+    *why = "cannot write " + temp;
+    std::remove(temp.c_str());
+    return false;
+  }
+  if (std::rename(temp.c_str(), host.c_str()) != 0) {
+    *why = "cannot rename " + temp + " to " + host + ": " + std::strerror(errno);
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace plat

@@ -26,4 +26,9 @@ bool GetFileWriteTime(const char* path, int64_t* seconds);
 
 bool FileExists(const char* path);
 
+// Writes the bytes to a temporary file beside path, flushes it to disk and renames
+// it into place, so path holds either its old contents or all of the new ones.
+// Creates the parent folders. On failure the old file is untouched and why says why.
+bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why);
+
 }  // namespace plat

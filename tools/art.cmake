@@ -9,7 +9,7 @@ file(GLOB ART_LIB_SOURCES CONFIGURE_DEPENDS ${ART_TOOL_DIR}/*.cpp)
 list(FILTER ART_LIB_SOURCES EXCLUDE REGEX "_main\\.cpp$")
 add_library(quillon_art STATIC ${ART_LIB_SOURCES})
 target_compile_options(quillon_art PRIVATE -Wall -Wextra -Wno-unused-parameter)
-target_link_libraries(quillon_art PUBLIC PkgConfig::VORBIS)
+target_link_libraries(quillon_art PUBLIC platform PkgConfig::VORBIS)
 
 add_executable(art_pictures ${ART_TOOL_DIR}/pictures_main.cpp)
 target_link_libraries(art_pictures PRIVATE quillon_art)

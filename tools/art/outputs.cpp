@@ -1,43 +1,14 @@
 #include "tools/art/outputs.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include "platform/files.h"
 
 namespace art {
 
 bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target(path);
-  if (target.has_parent_path()) {
-    fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-      *error = path + ": cannot create its folder: " + ec.message();
-      return false;
-    }
-  }
-  const std::string temp = path + ".part";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    *error = path + ": cannot write: " + std::strerror(errno);
-    return false;
-  }
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    *error = path + ": write failed: " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    *error = path + ": cannot replace: " + ec.message();
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  std::string why;
+  if (plat::WriteFileReplacing(path, bytes, &why)) return true;
+  *error = path + ": " + why;
+  return false;
 }
 
 bool WriteOutputs(const std::string& outDir, const std::vector<OutputFile>& files, std::string* error) {
