@@ -86,9 +86,120 @@ class CGameState {
   void InputSettingsWindow(int button, CWindow* window);
   void DrawPadConfigWindow(CWindow* window);
   void InputPadConfigWindow(int button, CWindow* window);
-  // Stands in for every screen that is not built yet.
-  void DrawEmptyScreenWindow(CWindow* window);
-  void InputEmptyScreenWindow(int button, CWindow* window);
+  // Id names, help pages, world map and position (id_names.cpp, help_window.cpp,
+  // world_map.cpp, map_coords.cpp). NameOfId writes into a 256-byte buffer.
+  void NameOfId(char* out, int id);
+  void OpenHelpForId(int id);
+  void SetupHelpWindow(CWindow* window, int page);
+  void DrawHelpWindow(CWindow* window);
+  void InputHelpWindow(int button, CWindow* window);
+  void SetupWorldMapWindow(CWindow* window, int location);
+  void DrawWorldMapWindow(CWindow* window);
+  void InputWorldMapWindow(int button, CWindow* window);
+  void DrawPositionWindow(CWindow* window);
+  void InputPositionWindow(int button, CWindow* window);
+  // Equipment comparison panels (compare_panels.cpp), drawn from the calling
+  // screen's two snapshot units in buffers entries 0 (now) and 1 (with the item).
+  void DrawStatCompare(int x, int y, CWindow* window);
+  void DrawSkillCompare(int x, int y, CWindow* window, int item, int partySlot, int equipSlot);
+  // The item list's after-snapshot of its member wearing `item` (or nothing for -1)
+  // in the window's equipment slot (menus/item_list.cpp).
+  void PreviewEquip(int item, CWindow* window);
+  void SetupItemListWindow(CWindow* window, int flags);
+  void DrawItemListWindow(CWindow* window);
+  void InputItemListWindow(int button, CWindow* window);
+  void SetupItemFilterWindow(CWindow* window, int filter);
+  void DrawItemFilterWindow(CWindow* window);
+  void InputItemFilterWindow(int button, CWindow* window);
+  void SetupSortMenuWindow(CWindow* window, int argument);
+  void DrawSortMenuWindow(CWindow* window);
+  void InputSortMenuWindow(int button, CWindow* window);
+  void DrawFieldSkillKeysWindow(CWindow* window);
+  void InputFieldSkillKeysWindow(int button, CWindow* window);
+  void DrawFieldSkillChoiceWindow(CWindow* window);
+  void InputFieldSkillChoiceWindow(int button, CWindow* window);
+  void DrawMarketWindow(CWindow* window);
+  void InputMarketWindow(int button, CWindow* window);
+  void DrawMarketGoodsWindow(CWindow* window);
+  void InputMarketGoodsWindow(int button, CWindow* window);
+  void DrawConsignWindow(CWindow* window);
+  void InputConsignWindow(int button, CWindow* window);
+  void DrawMarketConfirmWindow(CWindow* window);
+  void InputMarketConfirmWindow(int button, CWindow* window);
+  void DrawReservationList(CWindow* window);
+  void DrawReserveWindow(CWindow* window);
+  void InputReserveWindow(int button, CWindow* window);
+  void DrawReserveCancelWindow(CWindow* window);
+  void InputReserveCancelWindow(int button, CWindow* window);
+  void DrawDonationWindow(CWindow* window);
+  void InputDonationWindow(int button, CWindow* window);
+  void DrawDonationThanksWindow(CWindow* window);
+  void InputDonationThanksWindow(int button, CWindow* window);
+  // Formation choice and retry prompt (lineup.cpp, retry.cpp).
+  void SetupFormationWindow(CWindow* window, int argument);
+  void DrawFormationWindow(CWindow* window);
+  void InputFormationWindow(int button, CWindow* window);
+  void DrawRetryWindow(CWindow* window);
+  void InputRetryWindow(int button, CWindow* window);
+  // Member list and menu, equipment, skill list, free-space prompt, who-equips and
+  // skill holders (member_list.cpp, member_menu.cpp, equipment.cpp, skill_list.cpp,
+  // free_space_confirm.cpp, equipped_by.cpp, skill_holders.cpp).
+  void SetupMemberListWindow(CWindow* window);
+  void DrawMemberListWindow(CWindow* window);
+  void InputMemberListWindow(int button, CWindow* window);
+  void DrawMemberMenuWindow(CWindow* window);
+  void InputMemberMenuWindow(int button, CWindow* window);
+  void SetupEquipmentWindow(CWindow* window, int partySlot);
+  void DrawEquipmentWindow(CWindow* window);
+  void InputEquipmentWindow(int button, CWindow* window);
+  void SetupSkillListWindow(CWindow* window, int argument);
+  void DrawSkillListWindow(CWindow* window);
+  void InputSkillListWindow(int button, CWindow* window);
+  void DrawFreeSpaceConfirmWindow(CWindow* window);
+  void InputFreeSpaceConfirmWindow(int button, CWindow* window);
+  void SetupEquippedByWindow(CWindow* window, int item);
+  void DrawEquippedByWindow(CWindow* window);
+  void InputEquippedByWindow(int button, CWindow* window);
+  void SetupSkillHoldersWindow(CWindow* window, int skill);
+  void DrawSkillHoldersWindow(CWindow* window);
+  void InputSkillHoldersWindow(int button, CWindow* window);
+  // Unit status sheet (unit_status.cpp): the CBattleUnit in buffers entry 0, owned
+  // and freed by the window when its mode is 1.
+  void DrawUnitStatusWindow(CWindow* window);
+  void InputUnitStatusWindow(int button, CWindow* window);
+  // Item and skill details, aptitude and equippable lists (item_detail.cpp,
+  // skill_detail.cpp, aptitude_list.cpp, equippable_list.cpp). The row routines
+  // draw one character from (x, y), right-aligned at `right`.
+  void SetupItemDetailWindow(CWindow* window, int item);
+  void DrawItemDetailWindow(CWindow* window);
+  void InputItemDetailWindow(int button, CWindow* window);
+  void SetupSkillDetailWindow(CWindow* window, int skill);
+  void DrawSkillDetailWindow(CWindow* window);
+  void InputSkillDetailWindow(int button, CWindow* window);
+  void SetupAptitudeWindow(CWindow* window, int skill);
+  void DrawAptitudeWindow(CWindow* window);
+  void DrawAptitudeRow(int x, int y, int right, int character, CWindow* window);
+  void InputAptitudeWindow(int button, CWindow* window);
+  void SetupEquippableWindow(CWindow* window, int weaponRow);
+  void DrawEquippableWindow(CWindow* window);
+  void DrawEquippableRow(int x, int y, int right, int character, CWindow* window);
+  // Party change screens (member_change.cpp, join_replace.cpp, dual_party.cpp):
+  // DrawPartyPanels' selector is -1 for a member change, -2 for two parties, or the
+  // joining character.
+  void DrawPartyPanels(CWindow* window, int selector);
+  void SetupMemberChangeWindow(CWindow* window);
+  void DrawMemberChangeWindow(CWindow* window);
+  void InputMemberChangeWindow(int button, CWindow* window);
+  void DrawMemberCandidateWindow(CWindow* window);
+  void InputMemberCandidateWindow(int button, CWindow* window);
+  void SetupJoinReplaceWindow(CWindow* window, int character);
+  void DrawJoinReplaceWindow(CWindow* window);
+  void InputJoinReplaceWindow(int button, CWindow* window);
+  void SetupTwoPartiesWindow(CWindow* window);
+  void DrawTwoPartiesWindow(CWindow* window);
+  void InputTwoPartiesWindow(int button, CWindow* window);
+  void DrawTwoPartyCandidateWindow(CWindow* window);
+  void InputTwoPartyCandidateWindow(int button, CWindow* window);
 
   // Scene hand-over.
   int8_t nextMode = 0;

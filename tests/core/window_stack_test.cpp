@@ -415,38 +415,6 @@ TEST_F(WindowStackTest, UnknownTypeDrawsNothingIgnoresInputAndCloses) {
   EXPECT_EQ(Types(), std::vector<int>{kA});
 }
 
-// Every type still served by the empty screen opens, draws and closes with cancel,
-// alone or on top of another window, protected or not.
-TEST(EmptyScreenTest, EveryPendingTypeOpensDrawsAndClosesWithCancel) {
-  gDx.Init(nullptr, nullptr);
-  int pending = 0;
-  for (int type = 0; type < 128; ++type) {
-    const WindowRoutines* r = FindWindowRoutines(type);
-    if (!r || r->draw != &CGameState::DrawEmptyScreenWindow) continue;
-    ++pending;
-    for (bool alone : {true, false}) {
-      SCOPED_TRACE(testing::Message() << r->name << (alone ? " alone" : " on top"));
-      auto s = std::make_unique<CGameState>();
-      if (!alone) s->OpenWindow(WND_MAIN_MENU, 0);
-      s->OpenWindow(type, 1);
-      gDx.BeginFrame();
-      s->DrawWindows();
-      s->WindowButtonDown(BTN_Z);
-      s->DrawWindows();
-      gDx.EndFrame();
-      if (alone) {
-        EXPECT_EQ(s->topWindow, nullptr);
-      } else {
-        ASSERT_NE(s->topWindow, nullptr);
-        EXPECT_EQ(s->topWindow->type, WND_MAIN_MENU);
-        s->CloseWindows(-3);
-        s->DrawWindows();
-      }
-    }
-  }
-  EXPECT_GT(pending, 0);
-}
-
 TEST(WindowTableTest, FortySixTypesFourProtectedTwoWithoutInput) {
   int types = 0;
   std::vector<int> protectedTypes, withoutInput;
