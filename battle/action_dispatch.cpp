@@ -1,0 +1,212 @@
+// One action step per battle tick: the table from action id to handler, the spell
+// money cost, the end of an action with its extra-action and hit-and-away rolls,
+// and the pop-up labels and effect sprites the rules and handlers make appear.
+#include <cstdio>
+
+#include "battle/action_label.h"
+#include "battle/battle.h"
+#include "battle/battle_effect.h"
+#include "battle/battle_unit.h"
+#include "core/game_state.h"
+#include "core/tables.h"
+
+namespace {
+
+constexpr int kExtraAction = 194;
+constexpr int kHitAndAway = 195;
+constexpr int kSpellThrift = 183;
+constexpr int kFirstSpell = 32;
+constexpr int kLastSpell = 39;
+constexpr int kTrackedActions = 80;
+constexpr int kWholeSideSlot = 6;
+
+struct HandlerEntry {
+  int first, last;
+  CBattle::ActionHandler handler;
+  const char* name;
+};
+
+// Handlers still to come are listed under their own names and run the stand-in,
+// which pays and ends at once.
+constexpr CBattle::ActionHandler kPending = &CBattle::ActPending;
+
+const HandlerEntry kHandlers[] = {
+    {2, 2, &CBattle::ActAllPartyHeal, "ActAllPartyHeal"},
+    {4, 4, &CBattle::ActSteal, "ActSteal"},
+    {5, 5, &CBattle::ActCharge, "ActCharge"},
+    {6, 6, &CBattle::ActRecoilStrike, "ActRecoilStrike"},
+    {8, 8, &CBattle::ActGuard, "ActGuard"},
+    {10, 10, &CBattle::ActBoard, "ActBoard"},
+    {11, 11, &CBattle::ActGetOff, "ActGetOff"},
+    {12, 12, &CBattle::ActAreaCrush, "ActAreaCrush"},
+    {16, 16, &CBattle::ActNormalAttack, "ActNormalAttack"},
+    {17, 17, &CBattle::ActDoubleAttack, "ActDoubleAttack"},
+    {18, 18, &CBattle::ActHeavyAttack, "ActHeavyAttack"},
+    {19, 19, &CBattle::ActSimpleAttack, "ActSimpleAttack"},
+    {20, 20, &CBattle::ActSmash, "ActSmash"},
+    {21, 21, &CBattle::ActShockWave, "ActShockWave"},
+    {22, 22, &CBattle::ActFlashStrike, "ActFlashStrike"},
+    {23, 23, &CBattle::ActLifeCrush, "ActLifeCrush"},
+    {24, 24, &CBattle::ActPhantomStrike, "ActPhantomStrike"},
+    {25, 25, &CBattle::ActSwordDance, "ActSwordDance"},
+    {26, 31, kPending, "ActElementStrike"},
+    {32, 37, kPending, "ActElementSpell"},
+    {39, 39, kPending, "ActRandomElementCasts"},
+    {40, 40, kPending, "ActFirstAid"},
+    {41, 41, kPending, "ActBlessing"},
+    {42, 42, kPending, "ActTreatment"},
+    {43, 43, kPending, "ActMassage"},
+    {44, 50, kPending, "ActInflictStatus"},
+    {52, 55, kPending, "ActSong"},
+    {56, 61, kPending, "ActEnchantWeapon"},
+    {77, 77, kPending, "ActReviveAlly"},
+    {78, 78, kPending, "ActDrainWave"},
+    {80, 80, kPending, "ActRob"},
+    {81, 81, kPending, "ActSleepSpores"},
+    {82, 82, kPending, "ActPoisonSpores"},
+    {83, 83, kPending, "ActDive"},
+    {84, 84, kPending, "ActVanish"},
+    {85, 85, kPending, "ActDrainBlood"},
+    {86, 86, kPending, "ActVenomStrike"},
+    {87, 87, kPending, "ActRallyAllies"},
+    {88, 88, kPending, "ActSlowTarget"},
+    {89, 89, kPending, "ActChargeUp"},
+    {90, 90, kPending, "ActRotCloud"},
+    {91, 91, kPending, "ActPanicSpores"},
+    {92, 92, kPending, "ActSplit"},
+    {93, 93, kPending, "ActResurrection"},
+    {94, 94, kPending, "ActInk"},
+    {95, 95, kPending, "ActGlare"},
+    {96, 96, kPending, "ActElectricShock"},
+    {97, 97, kPending, "ActBenchStrike"},
+    {98, 98, kPending, "ActDeathTouch"},
+    {99, 99, kPending, "ActTurnScaledBlast"},
+    {100, 100, kPending, "ActMixedSpores"},
+    {105, 110, kPending, "ActCataclysm"},
+    {111, 111, kPending, "ActPartyWideBlast"},
+    {112, 112, &CBattle::ActSecondStrike, "ActSecondStrike"},
+};
+
+const HandlerEntry* FindHandler(int action) {
+  for (const HandlerEntry& e : kHandlers)
+    if (action >= e.first && action <= e.last) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+CBattle::ActionHandler CBattle::HandlerFor(int action) {
+  const HandlerEntry* e = FindHandler(action);
+  return e ? e->handler : nullptr;
+}
+
+const char* CBattle::HandlerName(int action) {
+  const HandlerEntry* e = FindHandler(action);
+  return e ? e->name : nullptr;
+}
+
+void CBattle::ActPending(int step, CBattleUnit* unit) {
+  if (step != 1) return;
+  unit->SetAction(0, true);
+  EndAction(unit, false);
+}
+
+void CBattle::RunActionTick(int slot) {
+  CBattleUnit* unit = GetUnit(slot);
+  if (!unit || unit->GetStep() <= 0) return;
+  const int step = unit->GetStep();
+  char name[32];
+  unit->GetName(name);
+
+  if (step == 1) {
+    const int action = unit->GetAction();
+    if (slot < 3 && action >= kFirstSpell && action <= kLastSpell) {
+      const int L = unit->SkillLevel(kSpellThrift);
+      if (L > 0) {
+        const int cost = (11 - L) * 10;
+        if (state) state->money -= cost;
+        char text[32];
+        std::snprintf(text, sizeof text, "-%d MS...", cost);
+        ShowLabel(text, name, name, action, unit->GetX() + 32, unit->GetY(), 0.0);
+      }
+    }
+    const int target = unit->TargetSlot();
+    if (target < kWholeSideSlot && !GetUnit(target)) {
+      const int before = unit->AiState();
+      ChooseTarget(unit, slot < 3, true, true, false);
+      if (unit->AiState() != before) {
+        EndAction(unit, false);
+        return;
+      }
+    }
+  }
+
+  const int action = unit->GetAction();
+  if (slot < 3 && action >= 0 && action < kTrackedActions) actionUsed[action] = 1;
+
+  if (ActionHandler handler = HandlerFor(action)) {
+    (this->*handler)(step, unit);
+  } else {
+    EndAction(unit, false);
+    unit->SetAction(0, false);
+  }
+
+  if (unit->GetStep() > 0) unit->SetStep(unit->GetStep() + 1);
+}
+
+void CBattle::EndAction(CBattleUnit* unit, bool resetPose) {
+  if (!unit) return;
+  if (resetPose) unit->SetPose(0);
+  unit->SetStep(-10);
+  if (!unit->IsDone()) return;
+
+  const int extra = unit->SkillLevel(kExtraAction);
+  if (phase == 32 && Roll(unit, nullptr) < 10 * extra) {
+    unit->ChooseRandomAction();
+    ChooseTarget(unit, SlotOfUnit(unit) < 3, false, true, true);
+    return;
+  }
+
+  const int away = unit->SkillLevel(kHitAndAway);
+  if (Roll(unit, nullptr) < 10 * away) {
+    for (int s = 0; s < 3; ++s) {
+      if (stage[s] != unit) continue;
+      unit->EndTurn();
+      unit->SetGauge(unit->GetGauge() / 2);
+      stage[s] = nullptr;
+      break;
+    }
+  }
+}
+
+void CBattle::ShowLabel(const char* text, const char* actor, const char* target, int action, int x, int y,
+                        double drift) {
+  CActionLabel::Show(&labels, text, actor, target, action, x, y, drift, ticks);
+}
+
+void CBattle::SpawnEffect(int sprite, int x, int y, double vx, double vy, int kind, int param) {
+  CBattleEffect::Spawn(&effects, sprite, x, y, vx, vy, kind, param);
+}
+
+void CBattle::StartCinematic(int n) {
+  cinematic = n;
+  cinematicFrame = 0;
+}
+
+void CBattle::EndCinematic() {
+  cinematic = 0;
+  cinematicFrame = 0;
+}
+
+void CBattle::RunCinematic() {
+  switch (cinematic) {
+    case 1: CineExplosion(); break;
+    case 2: CineBlizzard(); break;
+    case 3: CineTornado(); break;
+    case 4: CineEarthquake(); break;
+    case 5: CineShining(); break;
+    case 6: CineVortex(); break;
+    case 7: CineFallingStars(); break;
+    default: EndCinematic(); break;
+  }
+}
