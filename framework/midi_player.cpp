@@ -28,8 +28,21 @@ void Render(void*, Uint8* stream, int len) {
   fluid_synth_write_s16(gSynth, len / 4, stream, 0, 2, stream, 1, 2);
 }
 
+// FluidSynth's players tick inside the synthesiser's rendering, which runs on the
+// audio thread: players are made and dropped only while that thread is held.
+class AudioHold {
+ public:
+  AudioHold() {
+    if (gAudio) SDL_LockAudioDevice(gAudio);
+  }
+  ~AudioHold() {
+    if (gAudio) SDL_UnlockAudioDevice(gAudio);
+  }
+};
+
 void DropPlayer(Segment* s) {
   if (!s->player) return;
+  AudioHold hold;
   fluid_player_stop(s->player);
   delete_fluid_player(s->player);
   s->player = nullptr;
@@ -105,6 +118,7 @@ bool CMidi::Play() {
   if (!s || !gMusicReady) return false;
   // Every play starts from the top on a fresh player.
   DropPlayer(s);
+  AudioHold hold;
   s->player = new_fluid_player(gSynth);
   if (!s->player) return false;
   if (fluid_player_add(s->player, s->path.c_str()) != FLUID_OK) {
