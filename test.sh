@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite headless: unit and integration
-# tests, the end-to-end test of the real binary under Xvfb, and a short bounded
-# run of every fuzz target.
+# Builds everything and runs the whole test suite headless: a short bounded run of
+# every fuzz target, then the unit and integration tests and the end-to-end test of
+# the real binary under Xvfb (ctest's summary closes the run).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/setup.sh" test
@@ -10,7 +10,6 @@ jobs=$(nproc)
 build="$top/build/test"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$jobs"
-(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
 if command -v clang++ >/dev/null 2>&1 && [ "${QUILLON_SKIP_FUZZ:-0}" != 1 ]; then
   fuzz="$top/build/fuzz"
@@ -20,3 +19,5 @@ if command -v clang++ >/dev/null 2>&1 && [ "${QUILLON_SKIP_FUZZ:-0}" != 1 ]; the
 else
   echo "clang not found: fuzz targets skipped"
 fi
+
+cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600
