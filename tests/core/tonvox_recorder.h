@@ -10,7 +10,7 @@ namespace testutil {
 struct SoundCall {
   enum Op { kInitialize, kDeinitialize, kLoad, kUnload, kPlay, kStop, kCallByFrame } op;
   int channel = -1;
-  std::string path;  // kLoad
+  std::string path = {};  // kLoad
   bool flag = false;  // kLoad: streamed; kPlay: looped
   bool operator==(const SoundCall&) const = default;
 };

@@ -12,7 +12,7 @@ std::vector<uint8_t> OneNoteSong() {
   std::vector<uint8_t> track = {0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
   std::vector<uint8_t> f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
                             'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(track.size())};
-  f.insert(f.end(), track.begin(), track.end());
+  for (uint8_t b : track) f.push_back(b);
   return f;
 }
 
