@@ -175,6 +175,29 @@ class CBattle {
               int endStep);
   void AreaHit(CBattleUnit* actor, int action, int radius, double power, bool spark);
 
+  // Elemental strikes, spells and heals (actions_elemental.cpp)
+  void ActElementStrike(int step, CBattleUnit* unit);
+  void ActElementSpell(int step, CBattleUnit* unit);
+  void ActRandomElementCasts(int step, CBattleUnit* unit);
+  void ActFirstAid(int step, CBattleUnit* unit);
+  void ActBlessing(int step, CBattleUnit* unit);
+  void ActTreatment(int step, CBattleUnit* unit);
+  void ActMassage(int step, CBattleUnit* unit);
+
+  // Statuses, buffs and enchantments (actions_status.cpp)
+  void ActInflictStatus(int step, CBattleUnit* unit);
+  void ActSong(int step, CBattleUnit* unit);
+  void ActEnchantWeapon(int step, CBattleUnit* unit);
+  void ActSleepSpores(int step, CBattleUnit* unit);
+  void ActPoisonSpores(int step, CBattleUnit* unit);
+  void ActDive(int step, CBattleUnit* unit);
+  void ActVenomStrike(int step, CBattleUnit* unit);
+  void ActRallyAllies(int step, CBattleUnit* unit);
+  void ActPanicSpores(int step, CBattleUnit* unit);
+  void ActInk(int step, CBattleUnit* unit);
+  void ActElectricShock(int step, CBattleUnit* unit);
+  void ActMixedSpores(int step, CBattleUnit* unit);
+
   // Battle menus (battle_menus*.cpp)
   void BuildMenu(int previousPhase);
   void DrawMenu();
@@ -242,3 +265,6 @@ class CBattle {
   // Fields of the battle menus
   int menuOverflowCode = 0;  // the 17th entry of an action menu with 16 filled skill slots
 };
+
+// Elemental spell power (actions_elemental.cpp): level * (level + 5).
+int SpellPower(int level);

@@ -79,7 +79,7 @@ TEST_F(Dispatch, IdsWithoutAHandlerEndAtOnceWithoutPaying) {
   struct Case {
     int action;
     bool pays;
-  } cases[] = {{3, false}, {64, false}, {113, false}, {26, true}, {44, true}, {105, true}};
+  } cases[] = {{3, false}, {64, false}, {113, false}, {78, true}, {77, true}, {105, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     SetUp();

@@ -1,0 +1,183 @@
+// Elemental strikes and spells, the random-element spell and the healing and
+// support actions. Each handler runs once per tick with a rising step: step 1 sets
+// the pose, pays and acts; the random-element spell casts again every 64 steps.
+#include <cstdio>
+#include <cstdlib>
+
+#include "battle/battle.h"
+#include "battle/battle_unit.h"
+#include "battle/hit_rules.h"
+
+namespace {
+
+enum : int {
+  POSE_STRIKE = 68,
+  POSE_FOLLOW = 72,
+  POSE_CAST = 76,
+};
+
+constexpr int kWanderState = 16;
+constexpr int kFirstStrike = 26;  // fire strike; element = id - 25
+constexpr int kFirstSpell = 32;   // fire spell; element = id - 31
+constexpr int kRandomSpell = 39;
+constexpr int kFirstAid = 40;
+constexpr int kBlessing = 41;
+constexpr int kTreatment = 42;
+constexpr int kMassage = 43;
+constexpr int kHealSprite = 6;
+constexpr int kSpellStrength = 10;
+
+void Begin(CBattleUnit* actor, int pose, bool walkOff) {
+  actor->SetPose(pose);
+  actor->SetAction(0, true);
+  if (walkOff) actor->SetAiState(kWanderState);
+}
+
+// The element's effect sprite: fire 0 up to dark 5.
+int ElementSprite(int element) { return element - 1; }
+
+// The slots of the living units of a side: 7 the enemies, anything else the stage.
+int SideUnits(CBattle& b, int targetSlot, int slots[3]) {
+  const int first = targetSlot == SLOT_ENEMY_SIDE ? 3 : 0;
+  int n = 0;
+  for (int s = first; s < first + 3; ++s)
+    if (b.GetUnit(s)) slots[n++] = s;
+  return n;
+}
+
+// The units an action aimed at a slot acts on: a whole side for 6 and 7, else the
+// one combatant of the slot while it lives.
+int TargetList(CBattle& b, int targetSlot, int slots[3]) {
+  if (targetSlot == SLOT_PARTY_SIDE || targetSlot == SLOT_ENEMY_SIDE) return SideUnits(b, targetSlot, slots);
+  CBattleUnit* u = b.GetUnit(targetSlot);
+  if (!u || u->GetHp() <= 0) return 0;
+  slots[0] = targetSlot;
+  return 1;
+}
+
+}  // namespace
+
+int SpellPower(int level) { return level * (level + 5); }
+
+// A weapon hit carrying the strike's element, its strength the action level.
+void CBattle::ActElementStrike(int step, CBattleUnit* actor) {
+  if (step == 1) {
+    const int action = actor->GetAction();
+    const int element = action - kFirstStrike + 1;
+    Begin(actor, POSE_STRIKE, true);
+    if (CBattleUnit* target = GetUnit(actor->TargetSlot())) {
+      EffectOn(ElementSprite(element), target);
+      Hit(actor, target, action, actor->Attack(), HIT_WEAPON, element, actor->ActionLevel());
+    }
+  }
+  if (step == 32) actor->SetPose(POSE_FOLLOW);
+  if (step == 128) EndAction(actor, false);
+}
+
+// A magic hit on one unit or on a whole side; the spell's power is shared out, so
+// two targets take two thirds each and three half each.
+void CBattle::ActElementSpell(int step, CBattleUnit* actor) {
+  if (step == 1) {
+    const int action = actor->GetAction();
+    const int element = action - kFirstSpell + 1;
+    Begin(actor, POSE_CAST, false);
+    int slots[3];
+    const int n = TargetList(*this, actor->TargetSlot(), slots);
+    if (n > 0) {
+      const int power = 2 * SpellPower(actor->ActionLevel()) / (n + 1);
+      for (int i = 0; i < n; ++i) {
+        CBattleUnit* u = GetUnit(slots[i]);
+        if (!u) continue;
+        EffectOn(ElementSprite(element), u);
+        Hit(actor, u, action, power, HIT_MAGIC, element, kSpellStrength);
+      }
+    }
+  }
+  if (step == 128) EndAction(actor, false);
+}
+
+// Casts max(L, 1) times, 64 steps apart; every cast picks a living unit of the
+// side, a power from a roll and an element (none included) at random.
+void CBattle::ActRandomElementCasts(int step, CBattleUnit* actor) {
+  if (step == 1) {
+    actor->SetAction(0, true);
+    actor->SetPose(POSE_CAST);
+  }
+  const int r = step % 64;
+  if (r == 1) {
+    int slots[3];
+    const int n = SideUnits(*this, actor->TargetSlot(), slots);
+    if (n > 0) {
+      CBattleUnit* u = GetUnit(slots[std::rand() % n]);
+      const double power = (100 - Roll(actor, u)) * 0.4 + 10;
+      const int element = std::rand() % 7;
+      if (element > 0) EffectOn(ElementSprite(element), u);
+      Hit(actor, u, kRandomSpell, power, HIT_MAGIC, element, kSpellStrength);
+    }
+  } else if (r == 63 && step / 64 >= actor->ActionLevel() - 1) {
+    EndAction(actor, false);
+  }
+}
+
+void CBattle::ActFirstAid(int step, CBattleUnit* actor) {
+  if (step == 1) {
+    Begin(actor, POSE_CAST, true);
+    if (CBattleUnit* target = GetUnit(actor->TargetSlot())) {
+      EffectOn(kHealSprite, target);
+      Hit(actor, target, kFirstAid, target->MaxHp() * actor->ActionLevel() / 10, HIT_HEAL, 0, 0);
+    }
+  }
+  if (step == 128) EndAction(actor, false);
+}
+
+void CBattle::ActBlessing(int step, CBattleUnit* actor) {
+  if (step == 1) {
+    Begin(actor, POSE_CAST, false);
+    int slots[3];
+    const int n = SideUnits(*this, actor->TargetSlot(), slots);
+    for (int i = 0; i < n; ++i) {
+      CBattleUnit* u = GetUnit(slots[i]);
+      if (!u) continue;
+      EffectOn(kHealSprite, u);
+      Hit(actor, u, kBlessing, (u->MaxHp() * actor->ActionLevel()) * 0.08, HIT_HEAL, 0, 0);
+    }
+  }
+  if (step == 128) EndAction(actor, false);
+}
+
+// Each unit of the side, on its own roll, is missed, cured of its statuses or,
+// having none, healed by a fifth of its max HP.
+void CBattle::ActTreatment(int step, CBattleUnit* actor) {
+  if (step == 1) {
+    Begin(actor, POSE_CAST, true);
+    int slots[3];
+    const int n = SideUnits(*this, actor->TargetSlot(), slots);
+    for (int i = 0; i < n; ++i) {
+      CBattleUnit* u = GetUnit(slots[i]);
+      if (!u) continue;
+      EffectOn(kHealSprite, u);
+      if (Roll(actor, nullptr) > 10 * actor->ActionLevel())
+        LabelOn(actor, u, kTreatment, "Miss!", 0, 0.0);
+      else if (u->CureStatuses())
+        LabelOn(actor, u, kTreatment, "Cure!", 0, 0.0);
+      else
+        Hit(actor, u, kTreatment, 0.2 * u->MaxHp(), HIT_HEAL, 0, 0);
+    }
+  }
+  if (step == 128) EndAction(actor, false);
+}
+
+// The label shows the gain asked of the gauge, before it is clamped at the top.
+void CBattle::ActMassage(int step, CBattleUnit* actor) {
+  if (step == 1) {
+    Begin(actor, POSE_CAST, true);
+    if (CBattleUnit* target = GetUnit(actor->TargetSlot())) {
+      EffectOn(kHealSprite, target);
+      const int gain = target->AddGauge(3 * actor->ActionLevel());
+      char text[32];
+      std::snprintf(text, sizeof text, "AP %+d％", gain);
+      LabelOn(actor, target, kMassage, text, 0, 0.0);
+    }
+  }
+  if (step == 128) EndAction(actor, false);
+}
