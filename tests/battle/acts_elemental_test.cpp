@@ -13,6 +13,7 @@
 namespace {
 
 using rulestest::RulesBattle;
+using rulestest::StepsWhereChanged;
 using unittest::PutStatus;
 
 constexpr int kWeakBase = 162;    // weakness ability of an element: 162 + element
@@ -221,13 +222,7 @@ TEST_F(Elemental, RandomElementSpellCastsOncePerLevel) {
     MoreEnemies();
     std::vector<int> loss, pose;
     EXPECT_EQ(Run(A(), 0, 39, c.level, 7, &loss, &pose), c.endStep);
-    std::vector<int> casts;
-    int before = 0;
-    for (size_t i = 0; i < loss.size(); ++i) {
-      if (loss[i] != before) casts.push_back(int(i) + 1);
-      before = loss[i];
-    }
-    EXPECT_EQ(casts, c.castSteps);
+    EXPECT_EQ(StepsWhereChanged(loss, 0), c.castSteps);
     EXPECT_EQ(EnemyLoss(), 30 * int(c.castSteps.size())) << "a roll of 50 gives power 30";
     EXPECT_EQ(pose[0], 76);
     EXPECT_EQ(A().aiState, 7);

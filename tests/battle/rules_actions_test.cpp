@@ -11,6 +11,7 @@
 namespace {
 
 using rulestest::RulesBattle;
+using rulestest::StepsWhereChanged;
 using unittest::PutStatus;
 
 class Actions : public RulesBattle {
@@ -113,13 +114,7 @@ TEST_F(Actions, PhantomStrikeHitsOncePerLevel) {
     SetUp();
     std::vector<int> hp, pose;
     EXPECT_EQ(Run(A(), 0, 24, c.level, 3, &hp, &pose), c.endStep);
-    std::vector<int> hits;
-    int before = 1000;
-    for (size_t i = 0; i < hp.size(); ++i) {
-      if (hp[i] != before) hits.push_back(int(i) + 1);
-      before = hp[i];
-    }
-    EXPECT_EQ(hits, c.hitSteps);
+    EXPECT_EQ(StepsWhereChanged(hp, 1000), c.hitSteps);
     EXPECT_EQ(T().GetHp(), 1000 - 12 * int(c.hitSteps.size()));
     EXPECT_EQ(pose[0], 68);
     EXPECT_EQ(pose[7], 72);

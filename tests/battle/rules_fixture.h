@@ -128,4 +128,16 @@ class RulesBattle : public ::testing::Test {
   std::unique_ptr<CBattle> b;
 };
 
+// The steps (1-based) at which a value recorded once per step differs from the step
+// before it; the value before step 1 is `start`.
+inline std::vector<int> StepsWhereChanged(const std::vector<int>& values, int start) {
+  std::vector<int> steps;
+  int before = start;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (values[i] != before) steps.push_back(int(i) + 1);
+    before = values[i];
+  }
+  return steps;
+}
+
 }  // namespace rulestest
