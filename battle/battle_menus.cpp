@@ -82,8 +82,9 @@ bool CBattle::BuildLineupMenu(int previous) {
       ++k;
     }
   AddMenuCode(k == kBenchSlots ? MENU_NOBODY : MENU_BENCH + k);
-  if (menuCount <= 1) {
-    // Nobody is left to put on the stage: the battle is lost.
+  // Nobody is left to put on the stage: the battle is lost. Only the first slot's
+  // list decides; later slots list just "nobody" once the last member stands on stage.
+  if (phase == PHASE_LINEUP && menuCount <= 1) {
     state->PlayBgm(0);
     SetPhase(512);
     menuCursor = 0;

@@ -37,6 +37,8 @@ void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
     return;
   }
   if (StatusTurns(STATUS_SLEEP) > 0) {
+    // A knock-back still wears off in sleep, or the rest after victory would wait on it.
+    if (knockTimer > 0) --knockTimer;
     pose = kPoseStand;
     walkCounter = 0;
     charge = 0;

@@ -197,6 +197,26 @@ TEST_F(BattleMenuTest, SwapKeepsTheLineupForCancel) {
   EXPECT_LT(before[1]->MovePointY(), 320);
 }
 
+// A party of one or two lines up its last member by confirm: the later slots list
+// only "nobody" and the line-up goes on to the turn menu.
+TEST_F(BattleMenuTest, ASmallPartyLinesUpItsLastMemberByConfirm) {
+  for (int members : {1, 2, 3}) {
+    SCOPED_TRACE(members);
+    SetParty(members);
+    StartLineup();
+    for (int slot = 0; slot < 3; ++slot) {
+      ASSERT_EQ(b.phase, 8 + slot);
+      // The first entry: the next member, or "nobody" once the bench is empty.
+      EXPECT_EQ(Codes().size(), size_t(std::max(members - slot, 0) + 1));
+      Choose(MENU_BENCH);
+      if (slot < 2) EXPECT_EQ(b.phase, 9 + slot) << "the line-up goes on";
+    }
+    EXPECT_EQ(b.phase, 2);
+    for (int sl = 0; sl < 3; ++sl) EXPECT_EQ(b.stage[sl], sl < members ? &b.party[sl] : nullptr);
+    CloseAll();
+  }
+}
+
 TEST_F(BattleMenuTest, NobodyLeftForTheStageIsDefeat) {
   StartTurnMenu();
   s.currentBgm = 8;

@@ -96,6 +96,45 @@ TEST_F(SceneTest, StrongEnemyWinsAndTheRetryOfferFollowsThenTheLoadScreen) {
   EXPECT_EQ(s->topWindow->type, WND_SAVE_SLOTS);
 }
 
+// A party of one, two or three put on the stage by confirm fights and wins.
+TEST_F(SceneTest, APartyLinedUpByConfirmReachesTheFightAndThePrize) {
+  for (int members : {1, 2, 3}) {
+    SCOPED_TRACE(members);
+    if (members > 1) {  // a fresh scene for each party
+      TearDown();
+      SetUp();
+    }
+    for (int i = 0; i < members; ++i) {
+      s->party[i] = static_cast<int8_t>(i);
+      s->partyWeapon[i] = static_cast<uint8_t>(AttackWeapon());
+    }
+    WriteEnemy(5, 30, 1);
+    StartWith(105);
+    PrepareAndLineUpByConfirm();
+    for (int sl = 0; sl < 3; ++sl) EXPECT_EQ(b->stage[sl], sl < members ? &b->party[sl] : nullptr);
+    ASSERT_TRUE(FightToTheEnd());
+    EXPECT_TRUE(RunUntil([&] { return b->phase >= PHASE_PRIZE_TOTAL && b->phase < PHASE_DEFEAT; }))
+        << "phase " << b->phase;
+  }
+}
+
+// A member knocked back and then put to sleep when the last enemy falls: the knock-back
+// wears off in sleep, so the rest after victory ends and the prize follows.
+TEST_F(SceneTest, AKnockedBackSleeperStillReachesThePrize) {
+  WriteEnemy(5, 30, 1);
+  StartWith(105);
+  PrepareAndLineUpByConfirm();
+  OrderAttack();
+  CBattleUnit& hero = b->party[0];
+  hero.knockTimer = 3000;
+  hero.AddStatus(STATUS_SLEEP, 4.0);
+  b->enemies[0].SetHp(0);
+  ASSERT_TRUE(RunUntil([&] { return b->phase != PHASE_FIGHT; }));
+  ASSERT_EQ(b->phase, PHASE_ENEMIES_DOWN);
+  EXPECT_GT(hero.StatusTurns(STATUS_SLEEP), 1) << "still asleep through the rest";
+  EXPECT_TRUE(RunUntil([&] { return b->phase >= PHASE_PRIZE_TOTAL; }, 2000)) << "phase " << b->phase;
+}
+
 TEST_F(SceneTest, NoEnemiesIsAWinAtTheFirstFightTick) {
   StartWith(100, 100, 100);
   EXPECT_EQ(b->prizeBase, 0);

@@ -163,6 +163,27 @@ class SceneTest : public ::testing::Test {
     b->ButtonDown(BTN_Z);  // restores an empty line-up from the bench
     ASSERT_EQ(b->phase, PHASE_TURN_MENU);
   }
+  // From the preparation menu: start the battle and put the first living bench
+  // member into each stage slot by confirm ("nobody" once the bench is empty).
+  void PrepareAndLineUpByConfirm() {
+    ASSERT_TRUE(RunToPhase(PHASE_PREPARATION, 10));
+    ASSERT_TRUE(Choose(MENU_START));
+    for (int slot = 0; slot < 3; ++slot) {
+      ASSERT_EQ(b->phase, PHASE_LINEUP + slot);
+      ASSERT_TRUE(Choose(MENU_BENCH));
+    }
+    ASSERT_EQ(b->phase, PHASE_TURN_MENU);
+  }
+  // Turn after turn of attacks until the fight is over; false when it lasts 20 turns.
+  bool FightToTheEnd() {
+    for (int t = 0; t < 20 && b->phase == PHASE_TURN_MENU; ++t) {
+      OrderAttack();
+      if (::testing::Test::HasFatalFailure()) return false;
+      if (!RunUntil([&] { return b->phase != PHASE_FIGHT; })) return false;
+    }
+    return b->phase != PHASE_TURN_MENU && b->phase != PHASE_FIGHT;
+  }
+
   // From the turn menu: every stage member attacks the first living enemy.
   void OrderAttack() {
     ASSERT_EQ(b->phase, PHASE_TURN_MENU);

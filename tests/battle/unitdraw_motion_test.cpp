@@ -308,7 +308,9 @@ TEST_F(MotionTest, DownSleepingVictoryAndRootedUnits) {
   sleeper.queuedAction = kFocus;
   sleeper.walkCounter = 9;
   sleeper.vx = 1;
+  sleeper.knockTimer = 2;
   sleeper.UpdateMotion(0, 0, false);
+  EXPECT_EQ(sleeper.knockTimer, 1) << "a knock-back wears off in sleep";
   EXPECT_EQ(sleeper.pose, 0);
   EXPECT_EQ(sleeper.charge, 0);
   EXPECT_EQ(sleeper.step, -10);
