@@ -310,6 +310,24 @@ TEST_F(CacheTest, OtherPicturesLoadDirectlyAsTwoHundredFiftySixSquare) {
   ASSERT_TRUE(wide.GetSize(&w, &h));
   EXPECT_EQ(w, 256.0f);
   EXPECT_EQ(wide.GetTexture()->level0.width, 9000);
+
+  // A 124-byte header with bit fields, as image editors write: not for the
+  // canvas, but the direct path reads it (masks and colour key honoured).
+  Bytes v5 = MakeBmp(24, 10, 32, [](int x, int y) { return x == y ? 0x008080u : 0x203040u + uint32_t(x); }, 124);
+  testutil::PutLe(v5, 30, 3, 4);  // bit fields
+  const uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+  for (int i = 0; i < 4; ++i) testutil::PutLe(v5, 54 + 4 * size_t(i), masks[i], 4);
+  dir.Write("v5.bmp", v5);
+  EXPECT_FALSE(Canvas("v5.bmp", &image, &side));
+  CTexture edited;
+  ASSERT_TRUE(gDx.LoadTexture(&edited, "v5.bmp", kKey));
+  ASSERT_NE(edited.GetTexture(), nullptr);
+  ASSERT_TRUE(edited.GetSize(&w, &h));
+  EXPECT_EQ(w, 256.0f);
+  const plat::Surface& px = edited.GetTexture()->level0;
+  EXPECT_EQ(px.width, 24);
+  EXPECT_EQ(px.Row(3)[3], 0u);
+  EXPECT_EQ(px.Row(3)[7], 0xFF203047u);
 }
 
 TEST_F(CacheTest, RenderTexturesRegisterUnderTheEmptyName) {

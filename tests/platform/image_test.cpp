@@ -175,8 +175,9 @@ TEST(BmpDecode, MalformedFilesAnswerFalse) {
       {"wrong magic", good, [](Bytes& b) { b[0] = 'X'; }},
       {"missing first byte", good, [](Bytes& b) { b.erase(b.begin()); }},
       {"header size 20", good, [](Bytes& b) { Put32(b, 14, 20); }},
-      {"header size 124", good, [](Bytes& b) { Put32(b, 14, 124); }},
-      {"16 bits", good, [](Bytes& b) { Put16(b, 28, 16); }},
+      {"header size 124 over a 40-byte one", good, [](Bytes& b) { Put32(b, 14, 124); }},
+      {"header size 64", good, [](Bytes& b) { Put32(b, 14, 64); }},
+      {"15 bits", good, [](Bytes& b) { Put16(b, 28, 15); }},
       {"4 bits", good, [](Bytes& b) { Put16(b, 28, 4); }},
       {"0 bits", good, [](Bytes& b) { Put16(b, 28, 0); }},
       {"width 0", good, [](Bytes& b) { Put32(b, 18, 0); }},
@@ -212,6 +213,138 @@ TEST(BmpDecode, MalformedFilesAnswerFalse) {
   plat::Surface s;
   EXPECT_FALSE(plat::DecodeBmp(nullptr, 100, &s));
   EXPECT_FALSE(plat::DecodeBmp(good.data(), good.size(), nullptr));
+}
+
+// A BMP with the larger info headers (or 40 bytes followed by masks): pixels given top row
+// first as raw 16- or 32-bit values, masks red, green, blue and alpha.
+Bytes MakeMaskedBmp(int headerSize, int bits, uint32_t compression, const uint32_t (&masks)[4], int width,
+                    const std::vector<uint32_t>& raw) {
+  const int height = int(raw.size()) / width;
+  const size_t extra = headerSize == 40 && compression == 3 ? 12 : headerSize == 40 && compression == 6 ? 16 : 0;
+  const size_t offset = 14 + headerSize + extra;
+  const size_t stride = (size_t(width) * (bits / 8) + 3) / 4 * 4;
+  Bytes b(offset + stride * height, 0xEE);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put32(b, 2, uint32_t(b.size()));
+  Put32(b, 6, 0);
+  Put32(b, 10, uint32_t(offset));
+  Put32(b, 14, uint32_t(headerSize));
+  Put32(b, 18, uint32_t(width));
+  Put32(b, 22, uint32_t(height));
+  Put16(b, 26, 1);
+  Put16(b, 28, uint32_t(bits));
+  Put32(b, 30, compression);
+  for (size_t at = 34; at < offset; at += 4) Put32(b, at, 0);
+  if (headerSize > 40 || extra)
+    for (int i = 0; i < 4 && 54 + 4 * size_t(i) + 4 <= offset; ++i) Put32(b, 54 + 4 * i, masks[i]);
+  if (headerSize >= 108) Put32(b, 70, 0x73524742);  // colour space "sRGB"
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = b.data() + offset + stride * (height - 1 - y);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t v = raw[size_t(y) * width + x];
+      for (int k = 0; k < bits / 8; ++k) row[x * (bits / 8) + k] = uint8_t(v >> (8 * k));
+    }
+  }
+  return b;
+}
+
+// What image editors write by default: the 108- and 124-byte headers, bit fields, 16-bit pixels.
+TEST(BmpDecode, LargerHeadersMasksAndSixteenBits) {
+  constexpr uint32_t kNoMasks[4] = {0, 0, 0, 0};
+  constexpr uint32_t k565[4] = {0xF800, 0x07E0, 0x001F, 0};
+  constexpr uint32_t k555[4] = {0x7C00, 0x03E0, 0x001F, 0};
+  constexpr uint32_t k4444[4] = {0x0F00, 0x00F0, 0x000F, 0xF000};
+  constexpr uint32_t kArgb[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+  constexpr uint32_t kRgba[4] = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
+  constexpr uint32_t kXrgb[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+  constexpr uint32_t k1010102[4] = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
+  // Full, empty and middle values of each channel, three pixels per row, two rows.
+  const std::vector<uint32_t> raw565 = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0x8410};
+  const std::vector<uint32_t> want565 = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+                                         0xFFFFFFFF, 0xFF000000, 0xFF848284};
+  const std::vector<uint32_t> raw555 = {0x7C00, 0x03E0, 0x001F, 0x7FFF, 0x8000, 0x4210};
+  const std::vector<uint32_t> want555 = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+                                         0xFFFFFFFF, 0xFF000000, 0xFF848484};
+  const std::vector<uint32_t> argb = {0x80112233, 0xFF445566, 0x00778899, 0x01AABBCC, 0xFEDDEEFF, 0x7F010203};
+  std::vector<uint32_t> opaque;
+  for (uint32_t c : argb) opaque.push_back(c | 0xFF000000u);
+  std::vector<uint32_t> rgba;
+  for (uint32_t c : argb) rgba.push_back(c << 8 | c >> 24);
+  struct Case {
+    const char* name;
+    int header, bits;
+    uint32_t compression;
+    const uint32_t (&masks)[4];
+    std::vector<uint32_t> raw, want;
+  } cases[] = {
+      {"124 bytes, 16-bit 5-6-5", 124, 16, 3, k565, raw565, want565},
+      {"108 bytes, 16-bit 5-6-5", 108, 16, 3, k565, raw565, want565},
+      {"40 bytes and masks, 16-bit 5-6-5", 40, 16, 3, k565, raw565, want565},
+      {"40 bytes, plain 16 bits are 5-5-5", 40, 16, 0, kNoMasks, raw555, want555},
+      {"124 bytes, plain 16 bits are 5-5-5", 124, 16, 0, kNoMasks, raw555, want555},
+      {"40 bytes and masks, 16-bit 5-5-5", 40, 16, 3, k555, raw555, want555},
+      {"124 bytes, 16-bit 4-4-4-4 with alpha", 124, 16, 3, k4444, {0xF123, 0x0FFF}, {0xFF112233, 0x00FFFFFF}},
+      {"124 bytes, 32-bit with alpha", 124, 32, 3, kArgb, argb, argb},
+      {"108 bytes, 32-bit with alpha", 108, 32, 3, kArgb, argb, argb},
+      {"56 bytes, 32-bit with alpha", 56, 32, 3, kArgb, argb, argb},
+      {"124 bytes, 32-bit red in the top byte", 124, 32, 3, kRgba, rgba, argb},
+      {"40 bytes and four masks", 40, 32, 6, kArgb, argb, argb},
+      {"40 bytes and three masks: opaque", 40, 32, 3, kArgb, argb, opaque},
+      {"124 bytes, 32-bit without an alpha mask", 124, 32, 3, kXrgb, argb, opaque},
+      {"124 bytes, plain 32 bits are opaque", 124, 32, 0, kArgb, argb, opaque},
+      {"124 bytes, 10-bit channels", 124, 32, 3, k1010102, {0xFFFFFFFF, 0x3FF00000 | 0x200}, {0xFFFFFFFF, 0x00FF0080}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int width = c.raw.size() == 6 ? 3 : 2;
+    const Bytes file = MakeMaskedBmp(c.header, c.bits, c.compression, c.masks, width, c.raw);
+    plat::Surface s;
+    ASSERT_TRUE(plat::DecodeBmp(file.data(), file.size(), &s));
+    EXPECT_EQ(s.width, width);
+    EXPECT_EQ(s.height, int(c.raw.size()) / width);
+    EXPECT_EQ(s.pixels, c.want);
+  }
+  // A 124-byte header before plain 24-bit pixels.
+  Bytes pal = MakeMaskedBmp(124, 24, 0, kNoMasks, 3, {0x102030, 0x405060, 0x708090});
+  plat::Surface s;
+  ASSERT_TRUE(plat::DecodeBmp(pal.data(), pal.size(), &s));
+  EXPECT_EQ(s.pixels, (std::vector<uint32_t>{0xFF102030, 0xFF405060, 0xFF708090}));
+}
+
+TEST(BmpDecode, MasksItCannotReadAreRefused) {
+  constexpr uint32_t k565[4] = {0xF800, 0x07E0, 0x001F, 0};
+  const std::vector<uint32_t> raw = {1, 2, 3, 4};
+  struct Case {
+    const char* name;
+    Bytes file;
+  } cases[] = {
+      {"mask with a gap", MakeMaskedBmp(124, 16, 3, {0xF801, 0x07E0, 0x001E, 0}, 2, raw)},
+      {"overlapping masks", MakeMaskedBmp(124, 32, 3, {0x00FF0000, 0x0001FF00, 0x000000FF, 0}, 2, raw)},
+      {"alpha over a colour", MakeMaskedBmp(124, 32, 3, {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF0000}, 2, raw)},
+      {"mask beyond 16 bits", MakeMaskedBmp(124, 16, 3, {0x1F800, 0x07E0, 0x001F, 0}, 2, raw)},
+      {"no red mask", MakeMaskedBmp(124, 16, 3, {0, 0x07E0, 0x001F, 0}, 2, raw)},
+      {"bit fields on 24 bits", MakeMaskedBmp(124, 24, 3, k565, 2, raw)},
+      {"bit fields on 8 bits", MakeMaskedBmp(124, 8, 3, k565, 2, raw)},
+      {"run-length pixels", MakeMaskedBmp(124, 8, 1, k565, 2, raw)},
+      {"PNG pixels", MakeMaskedBmp(124, 32, 5, k565, 2, raw)},
+      {"masks cut by the end of the file", [&] {
+         Bytes b = MakeMaskedBmp(40, 16, 3, k565, 2, raw);
+         b.resize(60);
+         return b;
+       }()},
+      {"pixel offset inside the masks", [&] {
+         Bytes b = MakeMaskedBmp(40, 16, 3, k565, 2, raw);
+         Put32(b, 10, 60);
+         return b;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::Surface s(2, 2, 0x12345678u);
+    EXPECT_FALSE(plat::DecodeBmp(c.file.data(), c.file.size(), &s));
+    EXPECT_TRUE(s.pixels.empty());
+  }
 }
 
 // --- DDS ---
