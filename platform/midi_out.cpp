@@ -19,6 +19,8 @@ class MidiOut {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;  // null: silent output
   int mixSource = 0;
+  // Channels whose sounds were cut (All Sound Off) with no note started since.
+  std::atomic<uint32_t> cutChannels{0};
 };
 
 namespace {
@@ -77,21 +79,34 @@ void RenderSynth(void* user, float* out, int frames) {
   }
 }
 
-void PlayShort(fluid_synth_t* synth, uint32_t msg) {
+constexpr int kAllSoundOff = 120, kAllNotesOff = 123;
+
+void PlayShort(MidiOut* out, uint32_t msg) {
+  fluid_synth_t* synth = out->synth;
   int status = int(msg & 0xFF);
   int ch = status & 0x0F;
   int d1 = int((msg >> 8) & 0x7F);
   int d2 = int((msg >> 16) & 0x7F);
+  uint32_t bit = 1u << ch;
   switch (status & 0xF0) {
     case 0x80: fluid_synth_noteoff(synth, ch, d1); break;
     case 0x90:
-      if (d2 == 0)
+      if (d2 == 0) {
         fluid_synth_noteoff(synth, ch, d1);
-      else
+      } else {
+        out->cutChannels.fetch_and(~bit);
         fluid_synth_noteon(synth, ch, d1, d2);
+      }
       break;
     case 0xA0: fluid_synth_key_pressure(synth, ch, d1, d2); break;
-    case 0xB0: fluid_synth_cc(synth, ch, d1, d2); break;
+    case 0xB0:
+      // After All Sound Off nothing sounds on the channel, and FluidSynth would
+      // put the voices it is still cutting (on the mixing thread) back into
+      // their release: All Notes Off then has nothing to do and is dropped.
+      if (d1 == kAllNotesOff && (out->cutChannels.load() & bit)) break;
+      if (d1 == kAllSoundOff) out->cutChannels.fetch_or(bit);
+      fluid_synth_cc(synth, ch, d1, d2);
+      break;
     case 0xC0: fluid_synth_program_change(synth, ch, d1); break;
     case 0xD0: fluid_synth_channel_pressure(synth, ch, d1); break;
     case 0xE0: fluid_synth_pitch_bend(synth, ch, d1 | (d2 << 7)); break;
@@ -164,7 +179,7 @@ bool MidiOutShortMsg(MidiOut* out, uint32_t msg) {
     r.msg = msg;
     Record(std::move(r));
   } else if (out->synth) {
-    PlayShort(out->synth, msg);
+    PlayShort(out, msg);
   }
   return true;
 }

@@ -187,4 +187,47 @@ TEST(MidiOutSynth, NotesSoundInTheMixerAndResetSilencesThem) {
   EXPECT_FALSE(plat::MidiOutShortMsg(nullptr, 0x90));
 }
 
+// The pause sends All Sound Off then All Notes Off on every channel; the notes
+// must not come back in their release, with or without the sustain pedal.
+TEST(MidiOutSynth, SoundOffThenNotesOffIsSilentWithinMilliseconds) {
+  if (!plat::MidiSoundFontPath()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  plat::MidiOut* out = nullptr;
+  ASSERT_TRUE(plat::MidiOutOpen(&out, plat::kMidiMapper));
+  auto send = [&](uint32_t status, uint32_t d1, uint32_t d2) {
+    ASSERT_TRUE(plat::MidiOutShortMsg(out, status + (d1 << 8) + (d2 << 16)));
+  };
+  auto chord = [&](bool sustain) {
+    // A sustained organ, strings and a piano: long releases that would ring on.
+    const uint32_t programs[] = {19, 48, 0};
+    for (uint32_t ch : {0u, 3u, 5u}) {
+      send(0xB0 + ch, 64, sustain ? 127 : 0);
+      send(0xC0 + ch, programs[ch % 3], 0);
+      send(0x90 + ch, 60, 110);
+      send(0x90 + ch, 67, 110);
+    }
+  };
+  for (bool sustain : {false, true}) {
+    SCOPED_TRACE(sustain ? "sustain pedal down" : "no pedal");
+    chord(sustain);
+    double playing = Rms(Mix(4410));
+    ASSERT_GT(playing, 0.01);
+    for (uint32_t ch = 0; ch < 16; ++ch) {
+      send(0xB0 + ch, 120, 0);
+      send(0xB0 + ch, 123, 0);
+    }
+    Mix(441);  // 10 ms: the cut voices fade out
+    EXPECT_LT(Rms(Mix(4410)), playing / 8);
+    EXPECT_LT(Rms(Mix(44100)), playing / 50);
+    plat::MidiOutReset(out);
+    Mix(22050);
+  }
+  // Notes started after a cut are released by All Notes Off as usual.
+  chord(false);
+  double playing = Rms(Mix(4410));
+  for (uint32_t ch : {0u, 3u, 5u}) send(0xB0 + ch, 123, 0);
+  Mix(44100 * 3);
+  EXPECT_LT(Rms(Mix(4410)), playing / 50);
+  EXPECT_TRUE(plat::MidiOutClose(out));
+}
+
 }  // namespace
