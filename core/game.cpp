@@ -78,6 +78,10 @@ void CGame::Update() {
     }
   }
 
+  // A new leader shows at once, also behind the windows and in the frame in which they
+  // close (a new game's first frame on the field); a map change applies it at its switch.
+  if (mode == MODE_FIELD && state.transitionCounter == 0) field.ApplyLeaderSprite();
+
   if (updateEnabled && state.topWindow == nullptr) {
     if (mode == MODE_FIELD)
       field.Update();

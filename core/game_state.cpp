@@ -13,3 +13,11 @@ CGameState::CGameState() {
 }
 
 CGameState::~CGameState() = default;
+
+void CGameState::BeginNewGame() {
+  leaderChanged = 1;
+  // The title silenced the music that the start map's script chose while it loaded.
+  PlayBgm(resumeBgm);
+  // Until its first restock the market holds nothing but placeholder slots.
+  RestockMarket();
+}

@@ -54,6 +54,9 @@ class CGameState {
   void GainItem(int itemId, int count);
   int CountEquipped(int item);
   void RestockMarket();
+  // The start of a new game on the map loaded behind the title (game_state.cpp): the player
+  // walks as the hero, the map's music plays and the market is stocked.
+  void BeginNewGame();
 
   // Party membership (party.cpp).
   void JoinParty(int character, int weapon, const int* items);

@@ -134,15 +134,18 @@ void CField::StepPlayer(int dir, int phase) {
   player.SetTarget(tx, ty);
 }
 
+void CField::ApplyLeaderSprite() {
+  if (!state || !state->leaderChanged) return;
+  chars[kPlayerChar].LoadSprite(state->leaderCharacter);
+  state->leaderChanged = 0;
+}
+
 void CField::Update() {
   // Nothing to run before the first map load.
   if (!state) return;
   CMapChar& player = chars[kPlayerChar];
 
-  if (state->leaderChanged) {
-    player.LoadSprite(state->leaderCharacter);
-    state->leaderChanged = 0;
-  }
+  ApplyLeaderSprite();
   if (state->backgroundId != backgroundId) {
     backgroundId = state->backgroundId;
     char path[48];

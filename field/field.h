@@ -51,6 +51,9 @@ class CField {
   void LoadResources();
   bool LoadMap(int mapNumber, CGameState* state);
   void Update();
+  // Gives the player the leader's sprite when the game state asks for it (the first
+  // step of Update; the game also calls it while windows cover the field).
+  void ApplyLeaderSprite();
   void ButtonDown(GameButton b);
   void ButtonUp(GameButton b);
   void EndFieldSkill();

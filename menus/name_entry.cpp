@@ -181,6 +181,7 @@ void CGameState::InputNameEntryWindow(int button, CWindow* w) {
     gCharacterTable[0].SetName(name);
     CloseWindows(-3);
     playTime = 0;
+    BeginNewGame();
   } else if (w->cursor >= 0 && w->cursor < kNameEntryBackCell) {
     w->params[w->mode] = w->cursor;
     PlaySe(SE_OPEN);
