@@ -76,5 +76,7 @@ void CGameState::RestockMarket() {
     double base = std::trunc(ItemRecord(good)->price * (0.4 * owned[good] + 0.5));
     int q = std::rand() % 100 + 50;
     marketPrice[m] = TruncateToInt(q / 100.0 * base);
+    // A good is never given away: one that would cost nothing is not offered.
+    if (marketPrice[m] <= 0) marketGoods[m] = -1;
   }
 }

@@ -235,6 +235,14 @@ void CGameState::ReadSave(FILE* file) {
       marketPrice[m] = get();
     }
     for (int k = 0; k < 8; ++k) marketReserved[k] = get();
+  } else {
+    // A file from before the market holds no goods or reservations: whatever another
+    // game left in memory is no part of this one. The restock below stocks it anew.
+    for (int m = 0; m < 16; ++m) {
+      marketGoods[m] = -1;
+      marketPrice[m] = 0;
+    }
+    for (int k = 0; k < 8; ++k) marketReserved[k] = -1;
   }
 
   for (int s = 0; s <= kLastAbilityId; ++s) skillKnown[s] = get() != 0;

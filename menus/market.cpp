@@ -24,6 +24,15 @@ int PurchaseSlot(const CWindow* w) {
   return k >= 0 && k < kGoodsSlots ? k : -1;
 }
 
+// A price the form could never show, or no price at all (a good is never given
+// away), takes the goods off the market for good.
+void TakeOffUnsellable(CGameState* s, int slot) {
+  if (s->marketPrice[slot] > kMaxPrice || (s->marketGoods[slot] != -1 && s->marketPrice[slot] <= 0)) {
+    s->marketGoods[slot] = -1;
+    s->marketPrice[slot] = 0;
+  }
+}
+
 }  // namespace
 
 namespace shop {
@@ -68,11 +77,7 @@ void CGameState::DrawMarketGoodsWindow(CWindow* w) {
   char buf[64];
   for (int k = 0; k < kGoodsSlots; ++k) {
     int y = 84 + kRowStep * k;
-    // A price the form could never show takes the goods off the market for good.
-    if (marketPrice[k] > kMaxPrice) {
-      marketGoods[k] = -1;
-      marketPrice[k] = 0;
-    }
+    TakeOffUnsellable(this, k);
     int g = marketGoods[k];
     if (g == -1 || !ItemRecord(g)) {
       DrawText("Sold Out", 134, y);
@@ -92,6 +97,7 @@ void CGameState::InputMarketGoodsWindow(int button, CWindow* w) {
   if (MoveCursorWrapped(this, w, button, kGoodsSlots)) return;
   int k = w->cursor;
   if (k < 0 || k >= kGoodsSlots) return;
+  TakeOffUnsellable(this, k);
   int g = marketGoods[k];
   if (button == BTN_C) {
     if (g == -1 || !ItemRecord(g) || marketPrice[k] > money) {

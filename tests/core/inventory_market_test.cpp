@@ -2,6 +2,7 @@
 // the empty market.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -35,7 +36,8 @@ class MarketTest : public ::testing::Test {
 };
 
 // The draws of a restock with a fixed seed, replayed: one chance draw per good
-// sold for a price below 5000, then per market slot one pick and, for a good, a price.
+// sold for a price below 5000, then per market slot one pick and, for a good, a price
+// (a good that would cost nothing is then not offered).
 TEST_F(MarketTest, FixedSeedDrawOrder) {
   const int price = ItemRecord(cheap)->price;
   for (unsigned seed : {1u, 77u, 4242u}) {
@@ -59,8 +61,10 @@ TEST_F(MarketTest, FixedSeedDrawOrder) {
       if (goods[m] >= 0) {
         int base = int(ItemRecord(goods[m])->price * (0.4 * g->owned[goods[m]] + 0.5));
         prices[m] = int((std::rand() % 100 + 50) / 100.0 * base);
+        if (prices[m] <= 0) goods[m] = -1;  // the unsold good costs nothing: not offered
       }
     }
+    EXPECT_NE(std::count(goods, goods + 16, cheap), 0);
 
     std::srand(seed);
     g->RestockMarket();
@@ -153,6 +157,29 @@ TEST_F(MarketTest, PricesFollowOwnedCopies) {
       EXPECT_LE(g->marketPrice[m], int(1.49 * base));
     }
     EXPECT_LE(offered, 7 - owned);
+    EXPECT_GT(offered, 0);
+  }
+}
+
+// A good whose price comes out at nothing (a list price of 0, or 1 halved for a
+// thing not owned) is never offered; the slot stays empty.
+TEST_F(MarketTest, GoodsThatWouldCostNothingAreNotOffered) {
+  const int penny = ItemWithPrice([](int p) { return p == 1; });
+  for (unsigned seed = 0; seed < 40; ++seed) {
+    SCOPED_TRACE(seed);
+    auto g = std::make_unique<CGameState>();
+    g->marketSupply[unsold] = 2;
+    if (penny >= 0) g->marketSupply[penny] = 8;
+    g->marketSupply[cheap] = 4;
+    std::srand(seed);
+    g->RestockMarket();
+    int offered = 0;
+    for (int m = 0; m < 16; ++m) {
+      if (g->marketGoods[m] < 0) continue;
+      ++offered;
+      EXPECT_EQ(g->marketGoods[m], cheap) << m;
+      EXPECT_GT(g->marketPrice[m], 0) << m;
+    }
     EXPECT_GT(offered, 0);
   }
 }

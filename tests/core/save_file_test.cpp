@@ -274,8 +274,44 @@ TEST_F(SaveFileTest, VersionAndLocationWord) {
     EXPECT_EQ(loaded->freeSpaceSkill, 77);
     EXPECT_EQ(0, std::memcmp(loaded->variables, saved->variables, sizeof saved->variables));
     EXPECT_EQ(loaded->countDisplay, 0);
-    EXPECT_EQ(loaded->marketPrice[5], c.marketFromFile ? 505 : 9005);
+    // A version-0 file brings no market, and the one left in memory is dropped.
+    EXPECT_EQ(loaded->marketPrice[5], c.marketFromFile ? 505 : 0);
     EXPECT_EQ(loaded->marketReserved[2], c.marketFromFile ? 32 : -1);
+  }
+}
+
+// A version-0 file has no market block: the load stocks the market from the file's
+// supplies, and neither the placeholder slots of a fresh record nor what another
+// game left in memory is ever on offer.
+TEST_F(SaveFileTest, VersionZeroFileLoadsWithAStockedMarket) {
+  int good = -1;
+  for (int e = 0; e < 256 && good < 0; ++e)
+    if (ItemRecord(e)->price > 0 && ItemRecord(e)->price < 500) good = e;
+  ASSERT_GE(good, 0);
+  auto saved = std::make_unique<CGameState>();
+  saved->marketSupply[good] = 6;
+  ASSERT_TRUE(saved->WriteSaveSlot(2));
+  std::vector<int32_t> w = FileWords("save/save2");
+  w[0] = 7;  // version 0, location 7
+  int market = SettingsWord("abc") + 1312;
+  w.erase(w.begin() + market, w.begin() + market + 40);
+  dir_.WriteWords("save/save2", w);
+
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    SCOPED_TRACE(seed);
+    auto loaded = std::make_unique<CGameState>();  // slots hold ItemIndex 0 at price 0
+    loaded->marketReserved[0] = 0;                 // a reservation of an earlier game
+    std::srand(seed);
+    ASSERT_TRUE(Load(*loaded, 2));
+    int offered = 0;
+    for (int m = 0; m < 16; ++m) {
+      if (loaded->marketGoods[m] < 0) continue;
+      ++offered;
+      EXPECT_EQ(loaded->marketGoods[m], good) << m;
+      EXPECT_GT(loaded->marketPrice[m], 0) << m;
+    }
+    EXPECT_GT(offered, 0);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(loaded->marketReserved[k], -1) << k;
   }
 }
 

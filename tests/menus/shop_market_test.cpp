@@ -155,18 +155,33 @@ TEST_F(MarketTest, RefusedOrCancelledPurchasesChangeNothing) {
   EXPECT_EQ(s.marketGoods[0], 1);
 }
 
-TEST_F(MarketTest, PriceAboveTheFormsRangeSellsOut) {
-  PutOnSale(0, 1, 10000);
-  PutOnSale(1, 2, 9999);
-  s.money = 20000;
-  OpenGoods();
-  std::vector<Shown> shown = Draw();
-  EXPECT_EQ(TextAt(shown, 134, 84), "Sold Out");
-  EXPECT_EQ(TextAt(shown, 134, 106), "  " + Name(2));
-  EXPECT_EQ(s.marketGoods[0], -1);
-  EXPECT_EQ(s.marketPrice[0], 0);
-  Press(BTN_C);
-  EXPECT_EQ(Effects(), std::vector<int>{3});
+// A price the form could never show, and no price at all (the placeholder slots of a
+// market never restocked), take the goods off the market; the last price it shows is 9999.
+TEST_F(MarketTest, PricesOutsideOneTo9999SellOut) {
+  struct Case {
+    const char* what;
+    int price;
+  } cases[] = {{"above the form's range", 10000}, {"free", 0}, {"below nothing", -5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutOnSale(0, 1, c.price);
+    PutOnSale(1, 2, 9999);
+    PutOnSale(2, 3, 1);
+    s.money = 20000;
+    OpenGoods();
+    Press(BTN_C);  // before any draw too
+    EXPECT_EQ(Effects(), std::vector<int>{3});
+    EXPECT_EQ(TopType(), WND_MARKET_GOODS);
+    std::vector<Shown> shown = Draw();
+    EXPECT_EQ(TextAt(shown, 134, 84), "Sold Out");
+    EXPECT_EQ(TextAt(shown, 134, 106), "  " + Name(2));
+    EXPECT_EQ(TextAt(shown, 134, 128), "  " + Name(3));
+    EXPECT_EQ(s.marketGoods[0], -1);
+    EXPECT_EQ(s.marketPrice[0], 0);
+    EXPECT_EQ(s.money, 20000);
+    EXPECT_EQ(s.owned[1], 0);
+    CloseAll();
+  }
 }
 
 TEST_F(MarketTest, GoodsHelpKeyOpensTheDetail) {
