@@ -12,13 +12,6 @@
 
 namespace {
 
-constexpr int kExtraAction = 194;
-constexpr int kHitAndAway = 195;
-constexpr int kSpellThrift = 183;
-constexpr int kFirstSpell = 32;
-constexpr int kLastSpell = 39;
-constexpr int kTrackedActions = 80;
-constexpr int kWholeSideSlot = 6;
 
 struct HandlerEntry {
   int first, last;
@@ -120,8 +113,8 @@ void CBattle::RunActionTick(int slot) {
 
   if (step == 1) {
     const int action = unit->GetAction();
-    if (slot < 3 && action >= kFirstSpell && action <= kLastSpell) {
-      const int L = unit->SkillLevel(kSpellThrift);
+    if (slot < 3 && action >= ACTION_FIRST_SPELL && action <= ACTION_RANDOM_SPELL) {
+      const int L = unit->SkillLevel(ABILITY_QUICK_SPELL);
       if (L > 0) {
         const int cost = (11 - L) * 10;
         if (state) state->money -= cost;
@@ -131,7 +124,7 @@ void CBattle::RunActionTick(int slot) {
       }
     }
     const int target = unit->TargetSlot();
-    if (target < kWholeSideSlot && !GetUnit(target)) {
+    if (target < SLOT_PARTY_SIDE && !GetUnit(target)) {
       const int before = unit->AiState();
       ChooseTarget(unit, slot < 3, true, true, false);
       if (unit->AiState() != before) {
@@ -142,7 +135,7 @@ void CBattle::RunActionTick(int slot) {
   }
 
   const int action = unit->GetAction();
-  if (slot < 3 && action >= 0 && action < kTrackedActions) actionUsed[action] = 1;
+  if (slot < 3 && action >= 0 && action < kActionUsedFlags) actionUsed[action] = 1;
 
   if (ActionHandler handler = HandlerFor(action)) {
     (this->*handler)(step, unit);
@@ -160,14 +153,14 @@ void CBattle::EndAction(CBattleUnit* unit, bool resetPose) {
   unit->SetStep(-10);
   if (!unit->IsDone()) return;
 
-  const int extra = unit->SkillLevel(kExtraAction);
-  if (phase == 32 && Roll(unit, nullptr) < 10 * extra) {
+  const int extra = unit->SkillLevel(ABILITY_EXTRA_ACTION);
+  if (phase == PHASE_FIGHT && Roll(unit, nullptr) < 10 * extra) {
     unit->ChooseRandomAction();
     ChooseTarget(unit, SlotOfUnit(unit) < 3, false, true, true);
     return;
   }
 
-  const int away = unit->SkillLevel(kHitAndAway);
+  const int away = unit->SkillLevel(ABILITY_HIT_AND_AWAY);
   if (Roll(unit, nullptr) < 10 * away) {
     for (int s = 0; s < 3; ++s) {
       if (stage[s] != unit) continue;

@@ -11,27 +11,14 @@
 
 namespace {
 
-enum : int {
-  POSE_STRIKE = 68,
-  POSE_FOLLOW = 72,
-  POSE_CAST = 76,
-  POSE_GUARD = 84,
-};
-
-constexpr int kWanderState = 16;
 constexpr int kMachineSprite = 143;
-constexpr int kBoardSkill = 10;
-constexpr int kGetOffSkill = 11;
-constexpr int kMachineAbility = 140;
-constexpr int kSecondStrike = 112;
-constexpr int kSwordDance = 25;
 
 // What every handler does first at step 1: pose (negative keeps it), payment with
 // the action to queue, and the walk away from the target.
 void Begin(CBattleUnit* actor, int pose, int queue, bool walkOff) {
   if (pose >= 0) actor->SetPose(pose);
   actor->SetAction(queue, true);
-  if (walkOff) actor->SetAiState(kWanderState);
+  if (walkOff) actor->SetAiState(AI_WANDER);
 }
 
 double Distance(CBattleUnit* a, int x, int y) { return std::hypot(a->GetX() - x, a->GetY() - y); }
@@ -142,9 +129,9 @@ void CBattle::ActBoard(int step, CBattleUnit* actor) {
   if (step == 1) {
     Begin(actor, POSE_CAST, 0, false);
     actor->LoadSprites(kMachineSprite, state);
-    actor->SetSkill(kBoardSkill, 0);
-    actor->SetSkill(kGetOffSkill, 10);
-    actor->SetSkill(kMachineAbility, 10);
+    actor->SetSkill(ACTION_BOARD, 0);
+    actor->SetSkill(ACTION_GET_OFF, 10);
+    actor->SetSkill(ABILITY_MACHINE, 10);
     LabelOn(actor, actor, 10, "Robot!", 0, 0.0);
   }
   if (step == 128) EndAction(actor, false);
@@ -154,9 +141,9 @@ void CBattle::ActGetOff(int step, CBattleUnit* actor) {
   if (step == 1) {
     Begin(actor, POSE_CAST, 0, false);
     actor->LoadSprites(actor->who, state);
-    actor->SetSkill(kGetOffSkill, 0);
-    actor->SetSkill(kMachineAbility, 0);
-    actor->SetSkill(kBoardSkill, 10);
+    actor->SetSkill(ACTION_GET_OFF, 0);
+    actor->SetSkill(ABILITY_MACHINE, 0);
+    actor->SetSkill(ACTION_BOARD, 10);
     LabelOn(actor, actor, 11, "Get Off...", 0, 0.0);
   }
   if (step == 128) EndAction(actor, false);
@@ -176,7 +163,7 @@ void CBattle::ActNormalAttack(int step, CBattleUnit* actor) {
 }
 
 void CBattle::ActDoubleAttack(int step, CBattleUnit* actor) {
-  Strike(step, actor, 17, (0.04 * actor->ActionLevel() + 0.6) * actor->Attack(), kSecondStrike, false, 32, 64);
+  Strike(step, actor, 17, (0.04 * actor->ActionLevel() + 0.6) * actor->Attack(), ACTION_SECOND_STRIKE, false, 32, 64);
 }
 
 void CBattle::ActHeavyAttack(int step, CBattleUnit* actor) {
@@ -248,7 +235,7 @@ void CBattle::ActPhantomStrike(int step, CBattleUnit* actor) {
 
 void CBattle::ActSwordDance(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_STRIKE, kSwordDance, false);
+    Begin(actor, POSE_STRIKE, ACTION_SWORD_DANCE, false);
     Hit(actor, GetUnit(actor->TargetSlot()), 25, (0.06 * actor->ActionLevel() + 0.4) * actor->Attack(),
         HIT_WEAPON, 0, 0);
     // The next partner is the nearest other combatant of either side.
@@ -272,5 +259,5 @@ void CBattle::ActSwordDance(int step, CBattleUnit* actor) {
 }
 
 void CBattle::ActSecondStrike(int step, CBattleUnit* actor) {
-  Strike(step, actor, kSecondStrike, (0.04 * actor->ActionLevel() + 0.6) * actor->Attack(), 0, true, 32, 128);
+  Strike(step, actor, ACTION_SECOND_STRIKE, (0.04 * actor->ActionLevel() + 0.6) * actor->Attack(), 0, true, 32, 128);
 }

@@ -10,19 +10,8 @@
 
 namespace {
 
-enum : int {
-  POSE_STRIKE = 68,
-  POSE_FOLLOW = 72,
-  POSE_CAST = 76,
-};
-
-constexpr int kWanderState = 16;
 constexpr int kFirstStrike = 26;  // fire strike; element = id - 25
-constexpr int kFirstSpell = 32;   // fire spell; element = id - 31
-constexpr int kRandomSpell = 39;
-constexpr int kFirstAid = 40;
 constexpr int kBlessing = 41;
-constexpr int kTreatment = 42;
 constexpr int kMassage = 43;
 constexpr int kHealSprite = 6;
 constexpr int kSpellStrength = 10;
@@ -30,7 +19,7 @@ constexpr int kSpellStrength = 10;
 void Begin(CBattleUnit* actor, int pose, bool walkOff) {
   actor->SetPose(pose);
   actor->SetAction(0, true);
-  if (walkOff) actor->SetAiState(kWanderState);
+  if (walkOff) actor->SetAiState(AI_WANDER);
 }
 
 // The element's effect sprite: fire 0 up to dark 5.
@@ -79,7 +68,7 @@ void CBattle::ActElementStrike(int step, CBattleUnit* actor) {
 void CBattle::ActElementSpell(int step, CBattleUnit* actor) {
   if (step == 1) {
     const int action = actor->GetAction();
-    const int element = action - kFirstSpell + 1;
+    const int element = action - ACTION_FIRST_SPELL + 1;
     Begin(actor, POSE_CAST, false);
     int slots[3];
     const int n = TargetList(*this, actor->TargetSlot(), slots);
@@ -112,7 +101,7 @@ void CBattle::ActRandomElementCasts(int step, CBattleUnit* actor) {
       const double power = (100 - Roll(actor, u)) * 0.4 + 10;
       const int element = std::rand() % 7;
       if (element > 0) EffectOn(ElementSprite(element), u);
-      Hit(actor, u, kRandomSpell, power, HIT_MAGIC, element, kSpellStrength);
+      Hit(actor, u, ACTION_RANDOM_SPELL, power, HIT_MAGIC, element, kSpellStrength);
     }
   } else if (r == 63 && step / 64 >= actor->ActionLevel() - 1) {
     EndAction(actor, false);
@@ -124,7 +113,7 @@ void CBattle::ActFirstAid(int step, CBattleUnit* actor) {
     Begin(actor, POSE_CAST, true);
     if (CBattleUnit* target = GetUnit(actor->TargetSlot())) {
       EffectOn(kHealSprite, target);
-      Hit(actor, target, kFirstAid, target->MaxHp() * actor->ActionLevel() / 10, HIT_HEAL, 0, 0);
+      Hit(actor, target, ACTION_FIRST_AID, target->MaxHp() * actor->ActionLevel() / 10, HIT_HEAL, 0, 0);
     }
   }
   if (step == 128) EndAction(actor, false);
@@ -157,11 +146,11 @@ void CBattle::ActTreatment(int step, CBattleUnit* actor) {
       if (!u) continue;
       EffectOn(kHealSprite, u);
       if (Roll(actor, nullptr) > 10 * actor->ActionLevel())
-        LabelOn(actor, u, kTreatment, "Miss!", 0, 0.0);
+        LabelOn(actor, u, ACTION_TREATMENT, "Miss!", 0, 0.0);
       else if (u->CureStatuses())
-        LabelOn(actor, u, kTreatment, "Cure!", 0, 0.0);
+        LabelOn(actor, u, ACTION_TREATMENT, "Cure!", 0, 0.0);
       else
-        Hit(actor, u, kTreatment, 0.2 * u->MaxHp(), HIT_HEAL, 0, 0);
+        Hit(actor, u, ACTION_TREATMENT, 0.2 * u->MaxHp(), HIT_HEAL, 0, 0);
     }
   }
   if (step == 128) EndAction(actor, false);

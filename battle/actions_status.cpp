@@ -11,14 +11,6 @@
 
 namespace {
 
-enum : int {
-  POSE_STRIKE = 68,
-  POSE_FOLLOW = 72,
-  POSE_CAST = 76,
-  POSE_GUARD = 84,
-};
-
-constexpr int kWanderState = 16;
 constexpr int kFirstAilment = 44;
 constexpr int kFirstSong = 44;     // songs carry their status as id - 44
 constexpr int kFirstEnchant = 55;  // enchantments carry their element as id - 55
@@ -28,7 +20,7 @@ constexpr int kElementStrikeBase = 25;
 void Begin(CBattleUnit* actor, int pose, bool walkOff) {
   if (pose >= 0) actor->SetPose(pose);
   actor->SetAction(0, true);
-  if (walkOff) actor->SetAiState(kWanderState);
+  if (walkOff) actor->SetAiState(AI_WANDER);
 }
 
 void Sound(CBattle& b, int n) {

@@ -34,8 +34,14 @@ enum : int {
   PHASE_OPENING = 0,
   PHASE_PREPARATION = 1,
   PHASE_TURN_MENU = 2,
-  PHASE_LINEUP = 8,
-  PHASE_ACTIONS = 16,
+  PHASE_PREPARATION_LOOK = 3,  // the look menu opened from phase 1 or 2 (phase + 2)
+  PHASE_TURN_LOOK = 4,
+  PHASE_LINEUP = 8,            // 8, 9, 10: the member for stage slot phase - 8
+  PHASE_LINEUP_LAST = 10,
+  PHASE_ACTIONS = 16,          // 16, 18, 20: member (phase - 16) / 2 picks an action
+  PHASE_TARGETS = 17,          // 17, 19, 21: and then its target
+  PHASE_ACTIONS_LAST = 20,
+  PHASE_TARGETS_LAST = 21,
   PHASE_BEGIN_FIGHT = 22,
   PHASE_FIGHT = 32,
   PHASE_ENEMIES_DOWN = 64,
@@ -50,23 +56,8 @@ enum : int {
   PHASE_GAME_OVER = 1024,
 };
 
-constexpr int kBattleBoxWidth = 576;
-constexpr int kBattleBoxHeight = 320;
 constexpr int kTicksPerTurn = 7200;
 constexpr int kActionUsedFlags = 80;
-
-// Special conditions with a rule of their own in the scene.
-enum : int {
-  CONDITION_HEAT = 1,
-  CONDITION_SNOW = 2,
-  CONDITION_DARKNESS = 4,
-  CONDITION_SUNSHINE = 5,
-  CONDITION_WATERFALL = 6,
-  CONDITION_FROST = 8,
-  CONDITION_GENERAL = 11,
-  CONDITION_BOSS_A = 17,
-  CONDITION_BOSS_B = 18,
-};
 
 class CBattle {
  public:

@@ -78,7 +78,7 @@ void CBattle::Draw() {
                    15, 16, 0xFFFFFFFF);
   }
 
-  if (phase >= 1 && phase <= 24 && logIndex < 0) DrawMenu();
+  if (phase >= PHASE_PREPARATION && phase <= 24 && logIndex < 0) DrawMenu();
 
   if (labels) {
     labels->DrawAll(sx, sy);

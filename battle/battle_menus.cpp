@@ -9,9 +9,6 @@
 
 namespace {
 constexpr int kMenuCapacity = 16;  // entries held in CBattle::menuCodes
-constexpr int kBenchSlots = 8;
-constexpr int kBenchSlotBase = 8;  // UnitSlot of bench member 0
-constexpr int kPartySlots = 8;
 }  // namespace
 
 int CBattle::MenuCodeAt(int row) const {
@@ -34,33 +31,33 @@ void CBattle::AddMenuCode(int code) {
 void CBattle::BuildMenu(int previous) {
   menuCount = 0;
   switch (phase) {
-    case 1:
+    case PHASE_PREPARATION:
       for (int code : {MENU_LOOK, MENU_EQUIPMENT, MENU_ITEMS, MENU_FORMATION, MENU_START}) AddMenuCode(code);
       break;
-    case 2:
+    case PHASE_TURN_MENU:
       for (int code : {MENU_FIGHT, MENU_SWAP, MENU_RETRY, MENU_LOOK}) AddMenuCode(code);
       break;
-    case 3:
-    case 4:
-      for (int s = 0; s < 6; ++s)
+    case PHASE_PREPARATION_LOOK:
+    case PHASE_TURN_LOOK:
+      for (int s = 0; s < kStageSlots + kEnemyUnits; ++s)
         if (GetUnit(s)) AddMenuCode(MENU_UNIT + s);
       for (int i = 0; i < kBenchSlots; ++i)
-        if (GetUnit(kBenchSlotBase + i)) AddMenuCode(MENU_BENCH + i);
+        if (GetUnit(SLOT_BENCH + i)) AddMenuCode(MENU_BENCH + i);
       if (condition >= 1 && condition <= 16) AddMenuCode(MENU_CONDITION);
       break;
-    case 8:
-    case 9:
-    case 10:
+    case PHASE_LINEUP:
+    case PHASE_LINEUP + 1:
+    case PHASE_LINEUP_LAST:
       if (BuildLineupMenu(previous)) return;
       break;
-    case 16:
-    case 18:
-    case 20:
+    case PHASE_ACTIONS:
+    case PHASE_ACTIONS + 2:
+    case PHASE_ACTIONS_LAST:
       if (BuildActionMenu(previous)) return;
       break;
-    case 17:
-    case 19:
-    case 21:
+    case PHASE_TARGETS:
+    case PHASE_TARGETS + 2:
+    case PHASE_TARGETS_LAST:
       BuildTargetMenu();
       break;
     default:
@@ -70,14 +67,14 @@ void CBattle::BuildMenu(int previous) {
 }
 
 bool CBattle::BuildLineupMenu(int previous) {
-  if (phase == 8) {
-    if (previous == 2 || previous == 32)
-      for (int s = 0; s < 3; ++s) savedStage[s] = stage[s];
-    for (int s = 0; s < 3; ++s) PutOnStage(nullptr, s);
+  if (phase == PHASE_LINEUP) {
+    if (previous == PHASE_TURN_MENU || previous == PHASE_FIGHT)
+      for (int s = 0; s < kStageSlots; ++s) savedStage[s] = stage[s];
+    for (int s = 0; s < kStageSlots; ++s) PutOnStage(nullptr, s);
   }
   int k = 0;
   for (int i = 0; i < kBenchSlots; ++i)
-    if (GetUnit(kBenchSlotBase + i)) {
+    if (GetUnit(SLOT_BENCH + i)) {
       AddMenuCode(MENU_BENCH + i);
       ++k;
     }
@@ -86,7 +83,7 @@ bool CBattle::BuildLineupMenu(int previous) {
   // list decides; later slots list just "nobody" once the last member stands on stage.
   if (phase == PHASE_LINEUP && menuCount <= 1) {
     state->PlayBgm(0);
-    SetPhase(512);
+    SetPhase(PHASE_DEFEAT);
     menuCursor = 0;
     return true;
   }
@@ -94,14 +91,14 @@ bool CBattle::BuildLineupMenu(int previous) {
 }
 
 bool CBattle::BuildActionMenu(int previous) {
-  const int m = (phase - 16) / 2;
+  const int m = (phase - PHASE_ACTIONS) / 2;
   CBattleUnit* u = GetUnit(m);
   if (!u) {
     // A fallen member is skipped in the direction the player is going.
     if (phase >= previous)
       SetPhase(phase + 2);
     else
-      SetPhase(phase == 16 ? 2 : phase - 2);
+      SetPhase(phase == PHASE_ACTIONS ? PHASE_TURN_MENU : phase - 2);
     menuCursor = 0;
     return true;
   }
@@ -116,10 +113,10 @@ bool CBattle::BuildActionMenu(int previous) {
 }
 
 void CBattle::BuildTargetMenu() {
-  const int m = (phase - 17) / 2;
+  const int m = (phase - PHASE_TARGETS) / 2;
   const int a = chosenAction[m];
-  if (a == kReviveAction) {
-    for (int i = 0; i < kPartySlots; ++i)
+  if (a == ACTION_REVIVE_ALLY) {
+    for (int i = 0; i < kPartyUnits; ++i)
       if (party[i].who >= 0) AddMenuCode(MENU_PARTY_UNIT + i);
     return;
   }
@@ -133,7 +130,7 @@ void CBattle::BuildTargetMenu() {
   if (row.targetsOwnAll) AddMenuCode(MENU_PARTY_SIDE);
   if (row.targetsOtherAll) AddMenuCode(MENU_ENEMY_SIDE);
   CBattleUnit* u = GetUnit(m);
-  if (u && u->SkillLevel(kMirroredTargetsAbility) > 0) {
+  if (u && u->SkillLevel(ABILITY_MIRRORED_TARGETS) > 0) {
     if (row.targetsOtherSingle) addLiving(0);
     if (row.targetsOwnSingle) addLiving(3);
     if (row.targetsOtherAll) AddMenuCode(MENU_PARTY_SIDE);

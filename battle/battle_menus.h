@@ -35,7 +35,3 @@ enum : int {
   MENU_ACTION = 256,     // + 16 * action id + level
 };
 
-// The revive action lists every party member, fallen or not.
-constexpr int kReviveAction = 77;
-// Lets a member aim single and whole-side actions at the other side as well.
-constexpr int kMirroredTargetsAbility = 196;

@@ -49,35 +49,35 @@ const char* EntryText(int code) {
 void CBattle::MenuTitle(char* out, int size) {
   static const char* const kOrdinals[] = {"一", "二", "三"};
   switch (phase) {
-    case 1:
+    case PHASE_PREPARATION:
       std::snprintf(out, size_t(size), "戦闘準備");
       return;
-    case 2:
+    case PHASE_TURN_MENU:
       std::snprintf(out, size_t(size), "第 %d ターン", turn);
       return;
-    case 3:
-    case 4:
+    case PHASE_PREPARATION_LOOK:
+    case PHASE_TURN_LOOK:
       std::snprintf(out, size_t(size), "戦況確認");
       return;
-    case 8:
-    case 9:
-    case 10:
-      std::snprintf(out, size_t(size), "%s：%s人目", FormationName(formation), kOrdinals[phase - 8]);
+    case PHASE_LINEUP:
+    case PHASE_LINEUP + 1:
+    case PHASE_LINEUP_LAST:
+      std::snprintf(out, size_t(size), "%s：%s人目", FormationName(formation), kOrdinals[phase - PHASE_LINEUP]);
       return;
-    case 16:
-    case 18:
-    case 20:
-      if (CBattleUnit* u = GetUnit((phase - 16) / 2)) {
+    case PHASE_ACTIONS:
+    case PHASE_ACTIONS + 2:
+    case PHASE_ACTIONS_LAST:
+      if (CBattleUnit* u = GetUnit((phase - PHASE_ACTIONS) / 2)) {
         char name[64] = {};
         u->GetName(name);
         std::snprintf(out, size_t(size), "%s  %d％", name, u->GetGauge());
         return;
       }
       break;
-    case 17:
-    case 19:
-    case 21:
-      std::snprintf(out, size_t(size), "%s", ActionRecord(chosenAction[(phase - 17) / 2]).name);
+    case PHASE_TARGETS:
+    case PHASE_TARGETS + 2:
+    case PHASE_TARGETS_LAST:
+      std::snprintf(out, size_t(size), "%s", ActionRecord(chosenAction[(phase - PHASE_TARGETS) / 2]).name);
       return;
     default:
       break;
@@ -139,7 +139,8 @@ void CBattle::DrawMenuEntry(int row, int code) {
     const int level = (code - MENU_ACTION) % 16;
     const CSkillData& a = ActionRecord(id);
     // The cost is weighed against the member choosing (the action phases).
-    CBattleUnit* chooser = phase >= 16 && phase <= 21 ? GetUnit((phase - 16) / 2) : nullptr;
+    const bool choosing = phase >= PHASE_ACTIONS && phase <= PHASE_TARGETS_LAST;
+    CBattleUnit* chooser = choosing ? GetUnit((phase - PHASE_ACTIONS) / 2) : nullptr;
     const uint32_t color = chooser && chooser->GetGauge() < a.gaugeCost ? kUnaffordableColor : kBlack;
     Text(a.name, kEntryX, y, color);
     if (id > 0) {

@@ -10,10 +10,6 @@
 #include "framework/framework.h"
 
 namespace {
-constexpr int kFightPhase = 32;
-constexpr int kBoxWidth = 576;
-constexpr int kBoxHeight = 320;
-constexpr int kBenchFirst = 8;  // UnitSlot of the first living bench member
 
 // Help pages of the fixed entries.
 int EntryHelpPage(int code) {
@@ -34,7 +30,7 @@ int EntryHelpPage(int code) {
 }  // namespace
 
 void CBattle::MenuCursor(int button) {
-  if (phase <= 0 || phase >= kFightPhase) return;
+  if (phase <= 0 || phase >= PHASE_FIGHT) return;
   if (button == BTN_DOWN)
     ++menuCursor;
   else if (button == BTN_UP)
@@ -58,9 +54,9 @@ void CBattle::PlaceBackOnStage(CBattleUnit* unit, int index) {
   stage[index] = unit;
   if (!unit || unit->GetHp() <= 0) return;
   int x = unit->GetX(), y = unit->GetY();
-  if (x > boxX + kBoxWidth) x = boxX + kBoxWidth;
+  if (x > boxX + kBattleBoxWidth) x = boxX + kBattleBoxWidth;
   if (x < boxX) x = boxX;
-  if (y > boxY + kBoxHeight) y = boxY + kBoxHeight;
+  if (y > boxY + kBattleBoxHeight) y = boxY + kBattleBoxHeight;
   if (y < boxY) y = boxY;
   unit->SetPosition(x, y);
   int ty = std::rand() % 320;
@@ -69,20 +65,20 @@ void CBattle::PlaceBackOnStage(CBattleUnit* unit, int index) {
 }
 
 void CBattle::MenuConfirm() {
-  if (phase >= kFightPhase || menuCursor < 0 || menuCursor >= menuCount) return;
+  if (phase >= PHASE_FIGHT || menuCursor < 0 || menuCursor >= menuCount) return;
   const int c = MenuCodeAt(menuCursor);
   const int p = phase;
   bool refused = false;
 
   if (c == MENU_FIGHT) {
-    SetPhase(16);
+    SetPhase(PHASE_ACTIONS);
   } else if (c == MENU_SWAP) {
-    SetPhase(8);
+    SetPhase(PHASE_LINEUP);
   } else if (c == MENU_RETRY) {
     SaveEnemyRecords();
     state->OpenWindow(WND_RETRY, 0);
   } else if (c == MENU_LOOK) {
-    if (p == 1 || p == 2) SetPhase(p + 2);
+    if (p == PHASE_PREPARATION || p == PHASE_TURN_MENU) SetPhase(p + 2);
   } else if (c == MENU_EQUIPMENT) {
     state->OpenWindow(WND_MEMBER_LIST, 0);
   } else if (c == MENU_ITEMS) {
@@ -91,40 +87,41 @@ void CBattle::MenuConfirm() {
     state->OpenWindow(WND_LINEUP, -1);
   } else if (c == MENU_START) {
     formation = state->formation;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kPartyUnits; ++i) {
       party[i].Setup(i, state, condition, formation);
       party[i].LoadSprites(i, state);
     }
     partyReady = 1;
-    SetPhase(8);
+    SetPhase(PHASE_LINEUP);
   } else if (c == MENU_NOBODY) {
-    if (p == 8 || p == 9) {
-      PutOnStage(nullptr, p - 8);
+    if (p == PHASE_LINEUP || p == PHASE_LINEUP + 1) {
+      PutOnStage(nullptr, p - PHASE_LINEUP);
       SetPhase(p + 1);
-    } else if (p == 10) {
+    } else if (p == PHASE_LINEUP_LAST) {
       // Offered in the third slot only when the stage is still empty.
       PutOnStage(nullptr, 2);
-      SetPhase(8);
+      SetPhase(PHASE_LINEUP);
       refused = true;
     }
   } else if (c == MENU_LOAD) {
     state->OpenWindow(WND_SAVE_SLOTS, 1);
   } else if (c == MENU_CONDITION) {
     state->OpenWindow(WND_HELP, 271 + condition);
-  } else if (c >= MENU_UNIT && c <= MENU_ENEMY_SIDE && (p == 17 || p == 19 || p == 21)) {
-    chosenTarget[((p - 17) / 2) % 3] = c - MENU_UNIT;
+  } else if (c >= MENU_UNIT && c <= MENU_ENEMY_SIDE &&
+             (p == PHASE_TARGETS || p == PHASE_TARGETS + 2 || p == PHASE_TARGETS_LAST)) {
+    chosenTarget[((p - PHASE_TARGETS) / 2) % 3] = c - MENU_UNIT;
     SetPhase(p + 1);
-  } else if (c >= MENU_UNIT && c < MENU_UNIT + 6 && p < 16) {
+  } else if (c >= MENU_UNIT && c < MENU_UNIT + 6 && p < PHASE_ACTIONS) {
     OpenUnitStatus(GetUnit(c - MENU_UNIT));
   } else if (c >= MENU_BENCH && c < MENU_BENCH + 8) {
-    if (p >= 8 && p <= 10) {
-      PutOnStage(GetUnit(c - MENU_UNIT), p - 8);
-      if (p < 10) {
+    if (p >= PHASE_LINEUP && p <= PHASE_LINEUP_LAST) {
+      PutOnStage(GetUnit(c - MENU_UNIT), p - PHASE_LINEUP);
+      if (p < PHASE_LINEUP_LAST) {
         SetPhase(p + 1);
       } else if (GetUnit(0) || GetUnit(1) || GetUnit(2)) {
-        SetPhase(2);
+        SetPhase(PHASE_TURN_MENU);
       } else {
-        SetPhase(8);
+        SetPhase(PHASE_LINEUP);
         refused = true;
       }
     } else {
@@ -133,13 +130,13 @@ void CBattle::MenuConfirm() {
   } else if (c == MENU_EXECUTE) {
     SetPhase(p + 1);
   } else if (c >= MENU_PARTY_UNIT && c <= MENU_PARTY_UNIT + 8) {
-    if (p >= 16) {
-      chosenTarget[((p - 17) / 2) % 3] = c - 112;
+    if (p >= PHASE_ACTIONS) {
+      chosenTarget[((p - PHASE_TARGETS) / 2) % 3] = c - MENU_PARTY_UNIT + SLOT_PARTY_UNIT;
       SetPhase(p + 1);
     }
   } else if (c >= MENU_ACTION) {
-    if (p == 16 || p == 18 || p == 20) {
-      const int m = ((p - 16) / 2) % 3;
+    if (p == PHASE_ACTIONS || p == PHASE_ACTIONS + 2 || p == PHASE_ACTIONS_LAST) {
+      const int m = ((p - PHASE_ACTIONS) / 2) % 3;
       if (CBattleUnit* u = GetUnit(m)) {
         const int id = (c - MENU_ACTION) / 16;
         if (u->GetGauge() >= ActionRecord(id).gaugeCost) {
@@ -155,43 +152,43 @@ void CBattle::MenuConfirm() {
 }
 
 void CBattle::MenuCancel() {
-  if (phase >= kFightPhase) return;
+  if (phase >= PHASE_FIGHT) return;
   const int p = phase;
   switch (p) {
-    case 3:
-    case 4:
+    case PHASE_PREPARATION_LOOK:
+    case PHASE_TURN_LOOK:
       SetPhase(p - 2);
       break;
-    case 8: {
+    case PHASE_LINEUP: {
       bool restored = false;
-      for (int s = 0; s < 3; ++s) {
+      for (int s = 0; s < kStageSlots; ++s) {
         CBattleUnit* u = savedStage[s];
         PlaceBackOnStage(u, s);
         if (u && u->GetHp() > 0) restored = true;
       }
       // Nobody of the last line-up is standing: the first living bench members step in.
       if (!restored)
-        for (int s = 0; s < 3; ++s) PlaceBackOnStage(GetUnit(kBenchFirst), s);
-      SetPhase(2);
+        for (int s = 0; s < kStageSlots; ++s) PlaceBackOnStage(GetUnit(SLOT_BENCH), s);
+      SetPhase(PHASE_TURN_MENU);
       break;
     }
-    case 9:
-      SetPhase(8);
+    case PHASE_LINEUP + 1:
+      SetPhase(PHASE_LINEUP);
       break;
-    case 10:
+    case PHASE_LINEUP_LAST:
       PutOnStage(nullptr, 1);
-      SetPhase(9);
+      SetPhase(PHASE_LINEUP + 1);
       break;
-    case 16:
-      SetPhase(2);
+    case PHASE_ACTIONS:
+      SetPhase(PHASE_TURN_MENU);
       break;
-    case 17:
-    case 19:
-    case 21:
+    case PHASE_TARGETS:
+    case PHASE_TARGETS + 2:
+    case PHASE_TARGETS_LAST:
       SetPhase(p - 1);
       break;
-    case 18:
-    case 20:
+    case PHASE_ACTIONS + 2:
+    case PHASE_ACTIONS_LAST:
       SetPhase(p - 2);
       break;
     default:
@@ -202,7 +199,7 @@ void CBattle::MenuCancel() {
 }
 
 void CBattle::MenuHelp() {
-  if (phase >= kFightPhase || menuCursor < 0 || menuCursor >= menuCount) return;
+  if (phase >= PHASE_FIGHT || menuCursor < 0 || menuCursor >= menuCount) return;
   const int c = MenuCodeAt(menuCursor);
   const int page = EntryHelpPage(c);
   if (page >= 0) {
@@ -212,7 +209,7 @@ void CBattle::MenuHelp() {
   } else if ((c >= MENU_UNIT && c < MENU_UNIT + 6) || (c >= MENU_BENCH && c < MENU_BENCH + 8)) {
     OpenUnitStatus(GetUnit(c - MENU_UNIT));
   } else if (c >= MENU_PARTY_UNIT && c <= MENU_PARTY_UNIT + 8) {
-    OpenUnitStatus(GetUnit(c - 112));
+    OpenUnitStatus(GetUnit(c - MENU_PARTY_UNIT + SLOT_PARTY_UNIT));
   } else if (c >= MENU_ACTION) {
     state->OpenWindow(WND_SKILL_DETAIL, (c - MENU_ACTION) / 16);
   }

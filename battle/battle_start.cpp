@@ -12,7 +12,9 @@ namespace {
 constexpr int kSnowSprite = 27;
 constexpr int kSnowflakesAtStart = 50;
 // Preset bonuses, cleared later by what the party does.
-constexpr int kPresetBonuses[] = {0, 1, 2, 16, 17, 19, 24, 25, 26, 41};
+constexpr int kPresetBonuses[] = {BONUS_HP_LEFT,     BONUS_NO_DAMAGE,  BONUS_ALL_SAFE,    BONUS_NO_WEAPON,
+                                   BONUS_NO_MAGIC,    BONUS_NO_HEAL,    BONUS_MALE_ONLY,   BONUS_FEMALE_ONLY,
+                                   BONUS_ALONE,       BONUS_HERO_ABSENT};
 }  // namespace
 
 void CBattle::Start(CGameState* s) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/battle_ids.h"
 #include "battle/unit_tables.h"
 #include "framework/texture.h"
 

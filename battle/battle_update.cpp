@@ -76,7 +76,7 @@ int CBattle::RunTick() {
     CBattleUnit* u = GetUnit(s);
     if (!u) continue;
     // Before the fight an enemy keeps wandering instead of settling.
-    if (phase < PHASE_FIGHT && u->AiState() > 16) u->SetAiState(100);
+    if (phase < PHASE_FIGHT && u->AiState() > AI_WANDER) u->SetAiState(AI_SETTLE);
     u->UpdateMotion(boxX, boxY, true);
   }
   for (int s = SLOT_BENCH; s < SLOT_PARTY_UNIT; ++s) {

@@ -18,33 +18,13 @@ constexpr int kNoSlot = 100;            // attacker or target that stands in no 
 constexpr int kMaxAmount = 999;         // cap of one hit's damage or healing
 constexpr int kBrittleWeaponIndex = 313;  // ItemIndex of the weapon that can break
 constexpr int kBrittleWeaponRow = kBrittleWeaponIndex - 256;
-constexpr int kPoisonAction = 45;
 
-// Abilities read by the rules.
-constexpr int kAbFrost = 137;
-constexpr int kAbMachine = 140;
-constexpr int kAbPierce = 179;
-constexpr int kAbStunner = 180;
-constexpr int kAbSorcery = 181;
-constexpr int kAbResistBreaker = 182;
-constexpr int kAbResistBase = 156;   // + element
-constexpr int kAbWeakBase = 162;     // + element
-constexpr int kAbCounter = 191;
-constexpr int kAbMirror = 192;
-constexpr int kAbSteady = 193;
-constexpr int kAbBrittle = 197;
-constexpr int kAbFury = 199;
-constexpr int kAbSupport = 205;
-constexpr int kAbWither = 209;
-constexpr int kAbArmour = 212;
 
-constexpr int kWeaponPartySlots = 8;
-
-void Bump(int8_t& counter, int cap) {
+// A bonus counter counts up to its cap; those without a cap of their own stop at
+// the largest value their byte holds.
+void Bump(int8_t& counter, int cap = kBonusCounterMax) {
   if (counter < cap) counter = static_cast<int8_t>(counter + 1);
 }
-
-void Bump(int8_t& counter) { counter = static_cast<int8_t>(counter + 1); }
 
 int Trunc(double v) { return static_cast<int>(v); }
 
@@ -56,7 +36,7 @@ void HitSound(CGameState* state, int n) {
 void BreakWeapon(CBattle& battle, CBattleUnit* attacker, int action) {
   CGameState* state = battle.state;
   // The party's copy of the weapon goes only when a party unit wielded it.
-  if (state && attacker->who >= 0 && attacker->who < kWeaponPartySlots) {
+  if (state && attacker->who >= 0 && attacker->who < kPartyUnits) {
     int& owned = state->owned[kBrittleWeaponIndex];
     if (owned > 0) owned -= 1;
     state->partyWeapon[attacker->who] = 255;
@@ -69,7 +49,7 @@ void BreakWeapon(CBattle& battle, CBattleUnit* attacker, int action) {
   attacker->AddEvasionBase(-mod[MOD_EVASION]);
   attacker->AddSpeedBase(-mod[MOD_SPEED]);
   attacker->AddEnduranceBase(-mod[MOD_ENDURANCE]);
-  attacker->SetSkill(kAbBrittle, 0);
+  attacker->SetSkill(ABILITY_BRITTLE, 0);
   char name[32];
   attacker->GetName(name);
   battle.ShowLabel("Weapon was\nbroken...", name, "---", action, attacker->GetX() + 32, attacker->GetY(), 0.0);
@@ -129,172 +109,175 @@ int CBattle::Roll(CBattleUnit* a, CBattleUnit* b) {
 }
 
 
-int CBattle::Hit(CBattleUnit* attacker, CBattleUnit* target, int action, double power, int kind, int element,
-                 int strength) {
-  if (!target) return 0;
-
-  int sA = attacker ? SlotOfUnit(attacker) : kNoSlot;
-  int sT = SlotOfUnit(target);
+CHitResolver::CHitResolver(CBattle& b, CBattleUnit* attacker, CBattleUnit* target, int action, double power,
+                           int kind, int element, int strength)
+    : battle(b), attacker(attacker), target(target), action(action), kind(kind), element(element),
+      strength(strength) {
+  p = power < 0 ? 0 : power;
+  if (!target) return;
+  sA = attacker ? b.SlotOfUnit(attacker) : kNoSlot;
+  sT = b.SlotOfUnit(target);
   if (sA < 0) sA = kNoSlot;
   if (sT < 0) sT = kNoSlot;
-  const bool stageA = sA < 3;
-  const bool stageT = sT < 3;
-
-  char actorName[32] = "---";
-  char targetName[32];
+  stageA = sA < kStageSlots;
+  stageT = sT < kStageSlots;
   if (attacker) attacker->GetName(actorName);
   target->GetName(targetName);
-
-  int dx;
   if (attacker)
     dx = attacker->GetDir() - 2;
   else
     dx = target->GetDir() <= 1 ? 1 : -1;
-
-  int critical = 5;
-  int guard = 95;
   if (attacker && Trunc(5 * attacker->TimeScale()) > 5) critical = Trunc(5 * attacker->TimeScale());
+}
 
-  double p = power < 0 ? 0 : power;
-  char text[64];
+void CHitResolver::Label(const char* text, int dy, double drift) {
+  battle.ShowLabel(text, actorName, targetName, action, target->GetX() + 32, target->GetY() + dy, drift);
+}
 
-  if (kind == HIT_HEAL) {
-    if (p > kMaxAmount) p = kMaxAmount;
-    target->TakeDamage(Trunc(-p), 0, dx, 0, 0);
-    std::snprintf(text, sizeof text, "Heal %d", Trunc(p));
-    ShowLabel(text, actorName, targetName, action, target->GetX() + 32, target->GetY(), 0.0);
-    HitSound(state, 11);
-    if (stageA) bonus[19] = 0;
-    return Trunc(p);
+void CHitResolver::SwapRoles() {
+  CBattleUnit* t = attacker;
+  attacker = target;
+  target = t;
+  std::snprintf(actorName, sizeof actorName, "---");
+  if (attacker) attacker->GetName(actorName);
+  if (target) target->GetName(targetName);
+  reflected = true;
+}
+
+int CHitResolver::Heal() {
+  if (p > kMaxAmount) p = kMaxAmount;
+  target->TakeDamage(Trunc(-p), 0, dx, 0, 0);
+  char text[32];
+  std::snprintf(text, sizeof text, "Heal %d", Trunc(p));
+  Label(text, 0, 0.0);
+  HitSound(battle.state, 11);
+  if (stageA) battle.bonus[BONUS_NO_HEAL] = 0;
+  return Trunc(p);
+}
+
+void CHitResolver::WeaponDefence() {
+  if (kind != HIT_WEAPON) return;
+  int d = 0;
+  if (attacker) d = attacker->SkillLevel(ABILITY_PIERCE) - target->SkillLevel(ABILITY_ARMOUR);
+  p = p - target->Defense() * (0.1 + 0.09 * (10 - d));
+  if (p < 0) p = 0;
+  if (attacker) {
+    const int L = attacker->SkillLevel(ABILITY_BRITTLE);
+    if (L > 0 && battle.Roll(attacker, nullptr) >= 100 - 3 * (10 - L)) BreakWeapon(battle, attacker, action);
   }
+  if (stageA) battle.bonus[BONUS_NO_WEAPON] = 0;
+}
 
-  if (kind == HIT_WEAPON) {
-    int d = 0;
-    if (attacker) d = attacker->SkillLevel(kAbPierce) - target->SkillLevel(kAbArmour);
-    p = p - target->Defense() * (0.1 + 0.09 * (10 - d));
-    if (p < 0) p = 0;
-    if (attacker) {
-      const int L = attacker->SkillLevel(kAbBrittle);
-      if (L > 0 && Roll(attacker, nullptr) >= 100 - 3 * (10 - L)) BreakWeapon(*this, attacker, action);
-    }
-    if (stageA) bonus[16] = 0;
+void CHitResolver::AttackerFrost() {
+  if (!attacker || attacker->SkillLevel(ABILITY_FROST) <= 0) return;
+  if (element == ELEMENT_NONE) {
+    element = ELEMENT_ICE;
+    strength = 10;
+  } else if (element == ELEMENT_ICE) {
+    p *= 1.2;
   }
+}
 
-  if (attacker && attacker->SkillLevel(kAbFrost) > 0) {
-    if (element == ELEMENT_NONE) {
-      element = ELEMENT_ICE;
-      strength = 10;
-    } else if (element == ELEMENT_ICE) {
-      p *= 1.2;
-    }
+void CHitResolver::ElementFactor() {
+  if (element < 1) return;
+  int f = 100;
+  const int resist = target->SkillLevel(ABILITY_RESIST_BASE + element);
+  const int breaker = attacker ? attacker->SkillLevel(ABILITY_RESIST_BREAKER) : 0;
+  if (resist >= breaker) f -= resist * strength;
+  const int weak = target->SkillLevel(ABILITY_WEAK_BASE + element);
+  if (weak > 0) f += (11 - weak) * strength;
+  p = f * p / 100;
+  if (p < 0) p = 0;
+  int8_t* bonus = battle.bonus;
+  if (f >= 110) {
+    if (stageA) Bump(bonus[BONUS_STRUCK_WEAKNESS], 10);
+    if (stageT) Bump(bonus[BONUS_TOOK_WEAKNESS], 10);
+  } else if (f <= 90) {
+    if (stageA) Bump(bonus[BONUS_STRUCK_RESISTANCE], 10);
+    if (stageT) Bump(bonus[BONUS_TOOK_RESISTANCE], 10);
   }
+}
 
-  if (element >= 1) {
-    int f = 100;
-    const int resist = target->SkillLevel(kAbResistBase + element);
-    const int breaker = attacker ? attacker->SkillLevel(kAbResistBreaker) : 0;
-    if (resist >= breaker) f -= resist * strength;
-    const int weak = target->SkillLevel(kAbWeakBase + element);
-    if (weak > 0) f += (11 - weak) * strength;
-    p = f * p / 100;
-    if (p < 0) p = 0;
-    if (f >= 110) {
-      if (stageA) Bump(bonus[12], 10);
-      if (stageT) Bump(bonus[14], 10);
-    } else if (f <= 90) {
-      if (stageA) Bump(bonus[13], 10);
-      if (stageT) Bump(bonus[15], 10);
-    }
-  }
-
+void CHitResolver::Modifiers() {
   if (attacker && attacker->StatusTurns(STATUS_POWER_UP) > 0) p *= 1.3;
   if (target->StatusTurns(STATUS_GUARD_UP) > 0) p *= 0.7;
   if (attacker && attacker->GaugeMode() > 0) p *= 2;
-
-  ApplyFormation(formation, sA, sT, kind, p);
-
-  p = (550 - Roll(attacker, target)) * p / 500;
+  ApplyFormation(battle.formation, sA, sT, kind, p);
+  p = (550 - battle.Roll(attacker, target)) * p / 500;
   if (target->StatusTurns(STATUS_DIVE) > 0) p = 0;
-  p = (1 + 0.1 * (target->SkillLevel(kAbFury) + (attacker ? attacker->SkillLevel(kAbFury) : 0))) * p;
+  p = (1 + 0.1 * (target->SkillLevel(ABILITY_FURY) + (attacker ? attacker->SkillLevel(ABILITY_FURY) : 0))) * p;
+}
 
-  bool reflected = false;
-  auto swapRoles = [&]() {
-    CBattleUnit* t = attacker;
-    attacker = target;
-    target = t;
-    std::snprintf(actorName, sizeof actorName, "---");
-    if (attacker) attacker->GetName(actorName);
-    if (target) target->GetName(targetName);
-    reflected = true;
-  };
-
+bool CHitResolver::Evasion() {
   if (target->StatusTurns(STATUS_SLEEP) > 0) {
     critical = 100;
     guard = 100;
-  } else if (kind == HIT_WEAPON || kind == HIT_TECHNIQUE) {
-    int h = (attacker ? attacker->Accuracy() : 0) - target->Evasion();
-    if (condition == 4) h -= 30;
-    if (h > 100) {
-      critical += (h - 100) / 10;
-      h = 100;
-    }
-    if (h < 5) h = 5;
-    if (Roll(attacker, target) > h) {
-      target->TakeDamage(0, 1, dx, 0, 0);
-      const int counter = target->SkillLevel(kAbCounter);
-      if (Roll(attacker, target) > (10 - counter) * 10 && kind == HIT_WEAPON) {
-        ShowLabel("Reflect!", actorName, targetName, action, target->GetX() + 32, target->GetY(), 0.0);
-        dx = -dx;
-        swapRoles();
-      } else {
-        HitSound(state, 7);
-        ShowLabel("Miss!", actorName, targetName, action, target->GetX() + 32, target->GetY(), 0.0);
-        return -1;
-      }
-    }
+    return true;
   }
-  // A weapon hit reflected from a unit that was struck without an attacker has nobody to land on.
-  if (!target) return 0;
-
-  if (kind == HIT_MAGIC) {
-    if (stageA) bonus[17] = 0;
-    if (attacker) {
-      p *= 1 + 0.03 * attacker->SkillLevel(kAbSorcery);
-      if (attacker->StatusTurns(STATUS_CHARGE) > 0) p *= 1.5;
-    }
-    if (condition == 7) p *= 1.3;
-    const int mirror = target->SkillLevel(kAbMirror);
-    if (Roll(attacker, target) > (10 - mirror) * 8 + 20) {
-      target->TakeDamage(0, 1, dx, 0, 0);
-      dx = -dx;
-      ShowLabel("Reflect!", actorName, targetName, action, target->GetX() + 32, target->GetY(), 0.0);
-      swapRoles();
-      if (!target) return 0;
-    }
+  if (kind != HIT_WEAPON && kind != HIT_TECHNIQUE) return true;
+  int h = (attacker ? attacker->Accuracy() : 0) - target->Evasion();
+  if (battle.condition == CONDITION_DARKNESS) h -= 30;
+  if (h > 100) {
+    critical += (h - 100) / 10;
+    h = 100;
   }
-
-  if (target->SkillLevel(kAbFrost) > 0) {
-    if (element == ELEMENT_FIRE) {
-      p *= 1.5;
-    } else if (element == ELEMENT_ICE) {
-      Hit(attacker, target, action, p, HIT_HEAL, 0, 0);
-      return -1;
-    }
+  if (h < 5) h = 5;
+  if (battle.Roll(attacker, target) <= h) return true;
+  target->TakeDamage(0, 1, dx, 0, 0);
+  const int counter = target->SkillLevel(ABILITY_COUNTER);
+  if (battle.Roll(attacker, target) > (10 - counter) * 10 && kind == HIT_WEAPON) {
+    Label("Reflect!", 0, 0.0);
+    dx = -dx;
+    SwapRoles();
+    return true;
   }
+  HitSound(battle.state, 7);
+  Label("Miss!", 0, 0.0);
+  return false;
+}
 
+void CHitResolver::Magic() {
+  if (kind != HIT_MAGIC) return;
+  if (stageA) battle.bonus[BONUS_NO_MAGIC] = 0;
+  if (attacker) {
+    p *= 1 + 0.03 * attacker->SkillLevel(ABILITY_SORCERY);
+    if (attacker->StatusTurns(STATUS_CHARGE) > 0) p *= 1.5;
+  }
+  if (battle.condition == CONDITION_MAGIC_FIELD) p *= 1.3;
+  const int mirror = target->SkillLevel(ABILITY_MIRROR);
+  if (battle.Roll(attacker, target) > (10 - mirror) * 8 + 20) {
+    target->TakeDamage(0, 1, dx, 0, 0);
+    dx = -dx;
+    Label("Reflect!", 0, 0.0);
+    SwapRoles();
+  }
+}
+
+bool CHitResolver::TargetFrost() {
+  if (target->SkillLevel(ABILITY_FROST) <= 0) return true;
+  if (element == ELEMENT_FIRE) {
+    p *= 1.5;
+  } else if (element == ELEMENT_ICE) {
+    battle.Hit(attacker, target, action, p, HIT_HEAL, 0, 0);
+    return false;
+  }
+  return true;
+}
+
+void CHitResolver::Support() {
   if (target->StatusTurns(STATUS_GUARD) > 0) guard = 0;
-
   int support = 0;
-  for (CBattleUnit& u : party) {
-    const int l = u.SkillLevel(kAbSupport);
+  for (CBattleUnit& u : battle.party) {
+    const int l = u.SkillLevel(ABILITY_SUPPORT);
     if (l > support) support = l;
   }
   if (stageA) p = p + 0.1 * support * p + 2 * support;
   if (stageT) p = p - 0.06 * support * p;
+}
 
-  double knock = condition == 9 ? 3.0 : 1.0;
-
-  const int q = Roll(attacker, target);
+int CHitResolver::Land() {
+  double knock = battle.condition == CONDITION_GALE ? 3.0 : 1.0;
+  const int q = battle.Roll(attacker, target);
   const char* format;
   if (q >= guard) {
     p /= 2;
@@ -314,35 +297,42 @@ int CBattle::Hit(CBattleUnit* attacker, CBattleUnit* target, int action, double 
   }
   if (p > kMaxAmount) p = kMaxAmount;
   const int n = Trunc(p);
-  std::snprintf(text, sizeof text, format, n);
+  std::snprintf(amountText, sizeof amountText, format, n);
 
-  const int q2 = Roll(attacker, target);
-  if (target->SkillLevel(kAbMachine) > 0) knock = 0;
-  const bool wasFull = target->GetHp() >= target->MaxHp();
+  const int q2 = battle.Roll(attacker, target);
+  if (target->SkillLevel(ABILITY_MACHINE) > 0) knock = 0;
+  wasFull = target->GetHp() >= target->MaxHp();
   target->TakeDamage(n, 0, dx, knock, q2);
+  return n;
+}
 
-  if (stageT && n > 0) bonus[1] = 0;
+void CHitResolver::CountBonuses(int n) {
+  int8_t* bonus = battle.bonus;
+  if (stageT && n > 0) bonus[BONUS_NO_DAMAGE] = 0;
   if (stageA) {
-    if (n >= 999)
-      Bump(bonus[30], 3);
+    if (n >= kMaxAmount)
+      Bump(bonus[BONUS_CAPPED], 3);
     else if (n <= 0)
-      Bump(bonus[31], 30);
+      Bump(bonus[BONUS_ZERO], 30);
     else if (n == 100)
-      Bump(bonus[29], 3);
+      Bump(bonus[BONUS_HUNDRED], 3);
     else if ((n < 100 && n % 11 == 0) || (n > 100 && n % 111 == 0))
-      Bump(bonus[28], 3);
+      Bump(bonus[BONUS_REPDIGIT], 3);
   }
-  if (sT >= 3 && sT <= 5 && target->GetHp() <= 0) {
-    if (action == kPoisonAction) Bump(bonus[32]);
-    if (wasFull) Bump(bonus[33]);
-    if (p <= 30.0) Bump(bonus[34]);
-    if (sA >= 3 && sA <= 5) Bump(bonus[35]);
+  const bool enemyT = sT >= kStageSlots && sT < kStageSlots + kEnemyUnits;
+  if (enemyT && target->GetHp() <= 0) {
+    if (action == ACTION_POISON) Bump(bonus[BONUS_POISON_KILL]);
+    if (wasFull) Bump(bonus[BONUS_ONE_BLOW]);
+    if (p <= 30.0) Bump(bonus[BONUS_WEAK_BLOW]);
+    if (sA >= kStageSlots && sA < kStageSlots + kEnemyUnits) Bump(bonus[BONUS_ENEMY_KILL]);
   }
+}
 
+void CHitResolver::AfterEffects(int n) {
   const double drift = dx * p / 200;
   if (n > 0 && attacker) {
     int v = 0;
-    const int wither = attacker->SkillLevel(kAbWither);
+    const int wither = attacker->SkillLevel(ABILITY_WITHER);
     if (wither > 0) {
       target->AddMaxHpBase(-Trunc(target->MaxHp() * wither * 0.03));
       target->AddAttackBase(-Trunc(target->Attack() * wither * 0.03));
@@ -350,28 +340,50 @@ int CBattle::Hit(CBattleUnit* attacker, CBattleUnit* target, int action, double 
       target->AddAccuracyBase(-Trunc(target->Accuracy() * wither * 0.03));
       target->AddEvasionBase(-Trunc(target->Evasion() * wither * 0.03));
       target->AddSpeedBase(-Trunc(target->Speed() * wither * 0.03));
-      ShowLabel("Status Down!", actorName, targetName, action, target->GetX() + 32, target->GetY() - 20 - v,
-                drift);
+      Label("Status Down!", -20 - v, drift);
       v += 10;
     }
-    int chance = 5 * attacker->SkillLevel(kAbStunner) - 5 * target->SkillLevel(kAbSteady);
+    int chance = 5 * attacker->SkillLevel(ABILITY_STUNNER) - 5 * target->SkillLevel(ABILITY_STEADY);
     switch (kind) {
       case HIT_WEAPON: chance += 10; break;
       case HIT_TECHNIQUE: chance += 20; break;
       case HIT_MAGIC: chance += 30; break;
       default: break;
     }
-    if (target->SkillLevel(kAbMachine) > 0) chance = 0;
-    if (Roll(attacker, target) < chance) {
+    if (target->SkillLevel(ABILITY_MACHINE) > 0) chance = 0;
+    if (battle.Roll(attacker, target) < chance) {
       const bool acting = target->GetAction() > 0;
       if (acting && target->GetStep() <= 0) target->AddGauge(-(ActionRecord(target->GetAction()).gaugeCost / 2));
       target->ResetAction();
-      if (acting) EndAction(target, false);
-      ShowLabel("Stun !", actorName, targetName, action, target->GetX() + 32, target->GetY() - 20 - v, drift);
+      if (acting) battle.EndAction(target, false);
+      Label("Stun !", -20 - v, drift);
     }
   }
+  Label(amountText, 0, drift);
+  HitSound(battle.state, 4 + element);
+}
 
-  ShowLabel(text, actorName, targetName, action, target->GetX() + 32, target->GetY(), drift);
-  HitSound(state, 4 + element);
+int CHitResolver::Run() {
+  if (!target) return 0;
+  if (kind == HIT_HEAL) return Heal();
+  WeaponDefence();
+  AttackerFrost();
+  ElementFactor();
+  Modifiers();
+  if (!Evasion()) return -1;
+  // A weapon hit reflected from a unit that was struck without an attacker has nobody to land on.
+  if (!target) return 0;
+  Magic();
+  if (!target) return 0;
+  if (!TargetFrost()) return -1;
+  Support();
+  const int n = Land();
+  CountBonuses(n);
+  AfterEffects(n);
   return reflected ? 0 : n;
+}
+
+int CBattle::Hit(CBattleUnit* attacker, CBattleUnit* target, int action, double power, int kind, int element,
+                 int strength) {
+  return CHitResolver(*this, attacker, target, action, power, kind, element, strength).Run();
 }

@@ -6,10 +6,6 @@
 #include "battle/battle.h"
 
 namespace {
-constexpr int kAbilityStandFirm = 207;  // never leaves its spot
-constexpr int kAiOwnSpot = 7;
-constexpr int kAiWanderFirst = 16;
-constexpr int kAiWanderLast = 512;
 constexpr int kBesideTarget = 32;
 }  // namespace
 
@@ -56,13 +52,13 @@ void CBattle::UpdateMovement() {
     }
 
     int a;
-    if (u->SkillLevel(kAbilityStandFirm) > 0 || u->StatusTurns(STATUS_GUARD) > 0)
+    if (u->SkillLevel(ABILITY_STAND_FIRM) > 0 || u->StatusTurns(STATUS_GUARD) > 0)
       a = s;
     else
       a = u->AiState();
     if (u->IsHeld()) a = s;
 
-    if (a == kAiOwnSpot) {
+    if (a == AI_OWN_SPOT) {
       a = s;
       if (std::rand() % 512 == 0 && phase >= PHASE_FIGHT && phase <= 48) {
         const int wy = std::rand() % kBattleBoxHeight;
@@ -70,10 +66,10 @@ void CBattle::UpdateMovement() {
         u->SetMoveTarget(boxX + wx, boxY + wy);
       }
     }
-    if (a >= kAiWanderFirst) {
-      if (a > kAiWanderLast) {
-        u->SetAiState(kAiOwnSpot);
-        a = kAiOwnSpot;
+    if (a >= AI_WANDER) {
+      if (a > AI_WANDER_LAST) {
+        u->SetAiState(AI_OWN_SPOT);
+        a = AI_OWN_SPOT;
       } else {
         u->SetAiState(a + 1);
       }

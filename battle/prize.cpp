@@ -12,32 +12,7 @@
 
 namespace {
 constexpr uint32_t kBlack = 0xFF000000;
-constexpr int kStandPose = 96;
 constexpr int kRowsPerPage = 8;
-
-enum : int {
-  kBonusHpLeft = 0,
-  kBonusNoDamage = 1,
-  kBonusAllSafe = 2,
-  kBonusTwoDown = 3,
-  kBonusThreeDown = 4,
-  kBonusFourDown = 5,
-  kBonusMutualKill = 6,
-  kBonusTurnOne = 8,
-  kBonusLongFight = 11,
-  kBonusNoWeapon = 16,
-  kBonusNoMagic = 17,
-  kBonusNeither = 18,
-  kBonusNoHeal = 19,
-  kBonusManySkills = 20,
-  kBonusManyWeapon = 21,
-  kBonusManyMagic = 22,
-  kBonusManySteals = 23,
-  kBonusHeroAbsent = 41,
-  kBonusPlainOnly = 43,
-  kBonusLastFormation = 63,
-};
-constexpr int kNormalAttack = 16;
 }  // namespace
 
 void CBattle::SaveEnemyRecords() {
@@ -78,7 +53,7 @@ void CBattle::ComputeBonuses() {
   for (int s = 0; s < 3; ++s) {
     CBattleUnit* u = GetUnit(s);
     if (!u) continue;
-    u->SetPose(kStandPose);
+    u->SetPose(POSE_PRIZE);
     u->MoveToward(0, 0, 0, 1, 100, condition);
   }
 
@@ -93,47 +68,47 @@ void CBattle::ComputeBonuses() {
     maxSum += u.MaxHp();
   }
   // A party whose max HP adds up to nothing (no members) keeps the counter at 0.
-  bonus[kBonusHpLeft] = static_cast<int8_t>(maxSum > 0 ? 100 * hpSum / maxSum : 0);
+  bonus[BONUS_HP_LEFT] = static_cast<int8_t>(maxSum > 0 ? 100 * hpSum / maxSum : 0);
 
-  if (bonus[kBonusNoDamage]) bonus[kBonusAllSafe] = bonus[kBonusNoHeal] = 0;
+  if (bonus[BONUS_NO_DAMAGE]) bonus[BONUS_ALL_SAFE] = bonus[BONUS_NO_HEAL] = 0;
   if (down == members) {
-    bonus[kBonusAllSafe] = 0;
-    bonus[kBonusMutualKill] = 1;
+    bonus[BONUS_ALL_SAFE] = 0;
+    bonus[BONUS_MUTUAL_KILL] = 1;
   } else if (down > 0) {
-    bonus[kBonusAllSafe] = 0;
+    bonus[BONUS_ALL_SAFE] = 0;
     if (down >= 4)
-      bonus[kBonusFourDown] = 1;
+      bonus[BONUS_FOUR_DOWN] = 1;
     else if (down == 3)
-      bonus[kBonusThreeDown] = 1;
+      bonus[BONUS_THREE_DOWN] = 1;
     else if (down == 2)
-      bonus[kBonusTwoDown] = 1;
+      bonus[BONUS_TWO_DOWN] = 1;
   }
 
   if (turn <= 4) {
-    if (turn >= 2) bonus[kBonusTurnOne + turn - 2] = 1;
-    bonus[kBonusNoWeapon] = bonus[kBonusNoMagic] = bonus[kBonusNoHeal] = bonus[kBonusHeroAbsent] = 0;
+    if (turn >= 2) bonus[BONUS_TURN_ONE + turn - 2] = 1;
+    bonus[BONUS_NO_WEAPON] = bonus[BONUS_NO_MAGIC] = bonus[BONUS_NO_HEAL] = bonus[BONUS_HERO_ABSENT] = 0;
   } else if (turn >= 21) {
-    bonus[kBonusLongFight] = 1;
+    bonus[BONUS_LONG_FIGHT] = 1;
   }
-  if (bonus[kBonusNoWeapon] && bonus[kBonusNoMagic]) {
-    bonus[kBonusNoWeapon] = bonus[kBonusNoMagic] = 0;
-    bonus[kBonusNeither] = 1;
+  if (bonus[BONUS_NO_WEAPON] && bonus[BONUS_NO_MAGIC]) {
+    bonus[BONUS_NO_WEAPON] = bonus[BONUS_NO_MAGIC] = 0;
+    bonus[BONUS_NEITHER] = 1;
   }
-  if (formation == 9) bonus[kBonusLastFormation] = 1;
+  if (formation == 9) bonus[BONUS_LAST_FORMATION] = 1;
 
-  bonus[kBonusPlainOnly] = 1;
+  bonus[BONUS_PLAIN_ONLY] = 1;
   int used = 0, weapon = 0, magic = 0;
   for (int id = 0; id < kActionUsedFlags; ++id) {
     if (!actionUsed[id]) continue;
     ++used;
     if ((id >= 16 && id <= 31) || id == 6 || id == 12) ++weapon;
     if (id >= 32 && id <= 39) ++magic;
-    if (id != kNormalAttack) bonus[kBonusPlainOnly] = 0;
+    if (id != ACTION_NORMAL_ATTACK) bonus[BONUS_PLAIN_ONLY] = 0;
   }
-  if (used >= 10) bonus[kBonusManySkills] = 1;
-  if (weapon >= 4) bonus[kBonusManyWeapon] = 1;
-  if (magic >= 4) bonus[kBonusManyMagic] = 1;
-  if (steals >= 4) bonus[kBonusManySteals] = 1;
+  if (used >= 10) bonus[BONUS_MANY_SKILLS] = 1;
+  if (weapon >= 4) bonus[BONUS_MANY_WEAPON] = 1;
+  if (magic >= 4) bonus[BONUS_MANY_MAGIC] = 1;
+  if (steals >= 4) bonus[BONUS_MANY_STEALS] = 1;
 
   bonusCount = 0;
   bonusTotal = 0;

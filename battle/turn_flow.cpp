@@ -11,24 +11,7 @@
 #include "core/tables.h"
 
 namespace {
-constexpr int kAbilityRally = 130;        // Power Up on every stage member at fight start
-constexpr int kAbilityLoneWolf = 131;     // Power and Guard Up when fighting alone
-constexpr int kAbilityAutoCure = 177;     // may shake off statuses at turn end
-constexpr int kAbilityRegenerate = 187;   // heals a share of max HP at turn end
-constexpr int kAbilityBloodCurse = 200;   // fixed damage every 120 ticks
-constexpr int kAbilityNoPresence = 211;   // never keeps its side present
-constexpr int kPoisonAction = 45;
-constexpr int kRotAction = 50;
-constexpr int kCureAction = 42;
-constexpr int kVictoryPose = 92;
 constexpr int kBloodCurseInterval = 120;
-
-constexpr int kBonusMaleOnly = 24;
-constexpr int kBonusFemaleOnly = 25;
-constexpr int kBonusAlone = 26;
-constexpr int kBonusIdle = 40;
-constexpr int kBonusHeroAbsent = 41;
-constexpr int kBonusTimeUp = 42;
 }  // namespace
 
 void CBattle::SetPhase(int p) {
@@ -67,7 +50,7 @@ void CBattle::BeginFight() {
       u->SetTarget(chosenTarget[s]);
       u->SetActionLevel(u->SkillLevel(chosenAction[s]));
     }
-    if (u->SkillLevel(kAbilityLoneWolf) > 0) {
+    if (u->SkillLevel(ABILITY_LONE_WOLF) > 0) {
       int living = 0;
       for (int t = 0; t < 3; ++t)
         if (GetUnit(t)) ++living;
@@ -76,14 +59,14 @@ void CBattle::BeginFight() {
         u->AddStatus(STATUS_GUARD_UP, 1.0);
       }
     }
-    if (u->SkillLevel(kAbilityRally) > 0) {
+    if (u->SkillLevel(ABILITY_RALLY) > 0) {
       for (int t = 0; t < 3; ++t)
         if (CBattleUnit* m = GetUnit(t)) m->AddStatus(STATUS_POWER_UP, 1.0);
     }
     const bool rests = u->GetAction() == 0;
     if (rests) {
       u->AddGauge(u->Endurance() / 2);
-      if (bonus[kBonusIdle] < 5) ++bonus[kBonusIdle];
+      if (bonus[BONUS_IDLE] < 5) ++bonus[BONUS_IDLE];
     }
     u->SlowDown(rests);
 
@@ -91,13 +74,13 @@ void CBattle::BeginFight() {
     const int character = who >= 0 && who < 8 ? state->party[who] : -1;
     if (character >= 0 && character < kCharacterCount) {
       if (gCharacterTable[character].IsMale())
-        bonus[kBonusFemaleOnly] = 0;
+        bonus[BONUS_FEMALE_ONLY] = 0;
       else
-        bonus[kBonusMaleOnly] = 0;
-      if (character == 0) bonus[kBonusHeroAbsent] = 0;
+        bonus[BONUS_MALE_ONLY] = 0;
+      if (character == 0) bonus[BONUS_HERO_ABSENT] = 0;
     }
   }
-  if (k > 1) bonus[kBonusAlone] = 0;
+  if (k > 1) bonus[BONUS_ALONE] = 0;
 
   for (int s = 3; s < 6; ++s) {
     CBattleUnit* u = GetUnit(s);
@@ -142,7 +125,7 @@ bool CBattle::FightStep() {
   if (ticks >= kTicksPerTurn) {
     EndTurn();
     ShowLabel("Time Up!\n Turn End... ", "---", "---", 0, 320, 240, 0.0);
-    bonus[kBonusTimeUp] = 1;
+    bonus[BONUS_TIME_UP] = 1;
     return false;
   }
   int absent = 0, done = 0;
@@ -153,10 +136,10 @@ bool CBattle::FightStep() {
       ++absent;
       ++done;
     } else {
-      const int curse = u->SkillLevel(kAbilityBloodCurse);
+      const int curse = u->SkillLevel(ABILITY_BLOOD_CURSE);
       if (ticks % kBloodCurseInterval == 1 && curse > 0) Hit(nullptr, u, 0, 10 - curse, HIT_FIXED, 0, 0);
       if (u->IsDone()) ++done;
-      if (u->SkillLevel(kAbilityNoPresence) > 0) ++absent;
+      if (u->SkillLevel(ABILITY_NO_PRESENCE) > 0) ++absent;
     }
     if (absent >= 3 || done >= 6) {
       EndTurn();
@@ -171,11 +154,11 @@ void CBattle::EndTurn() {
     CBattleUnit* u = GetUnit(s);
     if (!u) continue;
     u->SetAction(0, false);
-    const int regen = u->SkillLevel(kAbilityRegenerate);
+    const int regen = u->SkillLevel(ABILITY_REGENERATE);
     if (regen > 0) Hit(u, u, -1, static_cast<int>(u->MaxHp() * 0.03 * regen), HIT_HEAL, 0, 0);
     if (condition == CONDITION_WATERFALL) Hit(nullptr, u, 0, std::min(u->MaxHp() * 0.1, 50.0), HIT_HEAL, 0, 0);
     if (u->StatusTurns(STATUS_POISON) > 0)
-      Hit(nullptr, u, kPoisonAction, std::min(u->MaxHp() * 0.5, 200.0), HIT_FIXED, 0, 0);
+      Hit(nullptr, u, ACTION_POISON, std::min(u->MaxHp() * 0.5, 200.0), HIT_FIXED, 0, 0);
     if (condition == CONDITION_FROST)
       Hit(nullptr, u, 0, std::min(u->MaxHp() * 0.2, 30.0), HIT_FIXED, ELEMENT_ICE, 10);
     if (condition == CONDITION_SUNSHINE)
@@ -185,17 +168,17 @@ void CBattle::EndTurn() {
       char text[32], name[32];
       std::snprintf(text, sizeof text, "MaxHP -%d", n);
       u->GetName(name);
-      ShowLabel(text, "---", name, kRotAction, u->GetX() + 32, u->GetY(), 0.0);
+      ShowLabel(text, "---", name, ACTION_ROT, u->GetX() + 32, u->GetY(), 0.0);
       u->AddMaxHpBase(-n);
     }
     const int my = std::rand() % 320;
     const int mx = s < 3 ? std::rand() % 576 : 320 + std::rand() % 256;
     u->SetMoveTarget(mx, my);
-    const int cure = u->SkillLevel(kAbilityAutoCure);
+    const int cure = u->SkillLevel(ABILITY_AUTO_CURE);
     if (Roll(u, nullptr) < 10 * cure && u->CureStatuses()) {
       char name[32];
       u->GetName(name);
-      ShowLabel("Cure!", name, name, kCureAction, u->GetX() + 32, u->GetY(), 0.0);
+      ShowLabel("Cure!", name, name, ACTION_TREATMENT, u->GetX() + 32, u->GetY(), 0.0);
     }
     u->EndTurn();
   }
@@ -209,7 +192,7 @@ void CBattle::EndTurn() {
   int absentParty = 0, absentEnemy = 0;
   for (int s = 0; s < 6; ++s) {
     CBattleUnit* u = GetUnit(s);
-    const bool absent = !u || u->SkillLevel(kAbilityNoPresence) > 0;
+    const bool absent = !u || u->SkillLevel(ABILITY_NO_PRESENCE) > 0;
     if (absent) ++(s < 3 ? absentParty : absentEnemy);
   }
   if (absentEnemy >= 3) {
@@ -230,6 +213,6 @@ void CBattle::RestStep() {
   }
   state->PlayBgm(state->resumeBgm);
   for (int s = 0; s < 3; ++s)
-    if (CBattleUnit* u = GetUnit(s)) u->SetPose(kVictoryPose);
+    if (CBattleUnit* u = GetUnit(s)) u->SetPose(POSE_VICTORY);
   phase = PHASE_VICTORY;
 }

@@ -6,40 +6,15 @@
 
 #include "battle/battle_unit.h"
 
-namespace {
-
-// The field box a unit is held in: 576 x 320 pixels from its top-left corner.
-constexpr int kBoxWidth = 576;
-constexpr int kBoxHeight = 320;
-
-constexpr int kPoseStand = 0;
-constexpr int kPoseWalkFirst = 8;
-constexpr int kPoseWalkLast = 32;
-constexpr int kPoseCharge = 64;
-constexpr int kPoseDown = 88;
-constexpr int kPoseVictory = 92;
-
-constexpr int kAiWanderAbove = 16;  // AI states above this are wandering
-constexpr int kAiIdle = 7;
-
-constexpr int kAbilityStandFast = 207;   // the unit never moves by its velocity
-constexpr int kAbilityStopAnywhere = 139;
-constexpr int kAbilityStride = 208;      // L x speed / 2, arrival limit 2n / L
-constexpr int kAbilityQuickSpell = 183;  // halves the charge of actions 32 to 40
-constexpr int kActionDash = 22;          // doubles the moving speed
-constexpr int kConditionMud = 2;         // the battle condition that slows everyone
-
-}  // namespace
-
 void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
   if (hp <= 0) {
-    pose = kPoseDown;
+    pose = POSE_DOWN;
     return;
   }
   if (StatusTurns(STATUS_SLEEP) > 0) {
     // A knock-back still wears off in sleep, or the rest after victory would wait on it.
     if (knockTimer > 0) --knockTimer;
-    pose = kPoseStand;
+    pose = POSE_STAND;
     walkCounter = 0;
     charge = 0;
     step = -10;
@@ -51,30 +26,30 @@ void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
     action = queuedAction;
     queuedAction = -1;
   }
-  if (SkillLevel(kAbilityStandFast) <= 0) {
+  if (SkillLevel(ABILITY_STAND_FIRM) <= 0) {
     x += vx;
     y += vy;
   }
   if (keepInside) {
     bool clamped = false;
     if (x < boxX) x = boxX, clamped = true;
-    if (x > boxX + kBoxWidth) x = boxX + kBoxWidth, clamped = true;
+    if (x > boxX + kBattleBoxWidth) x = boxX + kBattleBoxWidth, clamped = true;
     if (y < boxY) y = boxY, clamped = true;
-    if (y > boxY + kBoxHeight) y = boxY + kBoxHeight, clamped = true;
+    if (y > boxY + kBattleBoxHeight) y = boxY + kBattleBoxHeight, clamped = true;
     // A wanderer that runs into the edge gives up its wander point.
-    if (clamped && AiState() > kAiWanderAbove) SetAiState(kAiIdle);
+    if (clamped && AiState() > AI_WANDER) SetAiState(AI_OWN_SPOT);
   }
-  if (pose >= kPoseVictory) return;
+  if (pose >= POSE_VICTORY) return;
 
   if (knockTimer > 0) {
     if (--knockTimer == 0) {
-      pose = kPoseStand;
+      pose = POSE_STAND;
       walkCounter = 0;
     }
     return;
   }
   if (charge > 0) {
-    pose = kPoseCharge;
+    pose = POSE_CHARGE;
     charge -= Speed() + 30;
     if (charge <= 0) {
       charge = 0;
@@ -82,7 +57,7 @@ void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
     }
     return;
   }
-  if ((vx != 0 || vy != 0) && pose <= kPoseWalkLast) {
+  if ((vx != 0 || vy != 0) && pose <= POSE_WALK_LAST) {
     FaceVector(vx, vy, true);
     ++walkCounter;
     int s = Speed() + 20;
@@ -91,11 +66,11 @@ void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
       walkCounter = 0;
       pose += 8;
     }
-    if (pose < kPoseWalkFirst || pose > kPoseWalkLast) pose = kPoseWalkFirst;
+    if (pose < POSE_WALK_FIRST || pose > POSE_WALK_LAST) pose = POSE_WALK_FIRST;
     return;
   }
   if (step <= 0) {
-    pose = kPoseStand;
+    pose = POSE_STAND;
     walkCounter = 0;
   }
 }
@@ -103,8 +78,8 @@ void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
 double CBattleUnit::MoveSpeed(int condition) {
   double v = (Speed() + 30) / 192.0;
   if (v > 1.0) v = 1.0;
-  if (action == kActionDash) v *= 2;
-  if (condition == kConditionMud) v *= 0.7;
+  if (action == ACTION_FLASH_STRIKE) v *= 2;
+  if (condition == CONDITION_SNOW) v *= 0.7;
   return v;
 }
 
@@ -114,8 +89,8 @@ void CBattleUnit::MoveToward(double distance, int dx, int dy, int face, int char
   double v = MoveSpeed(condition);
   const bool canAct = CanAct();
   int n = 8;
-  if (canAct) n = SkillLevel(kAbilityStopAnywhere) > 0 ? 65536 : 64;
-  const int stride = SkillLevel(kAbilityStride);
+  if (canAct) n = SkillLevel(ABILITY_STOP_ANYWHERE) > 0 ? 65536 : 64;
+  const int stride = SkillLevel(ABILITY_STRIDE);
   if (stride > 0) {
     v = stride * v / 2;
     n = 2 * n / stride;
@@ -135,12 +110,12 @@ void CBattleUnit::MoveToward(double distance, int dx, int dy, int face, int char
     int c = rec.chargeTime;
     if (c > 0) c = (1000 - std::rand() % 300) * c / 1000;
     if (!rec.walks) c = c * chargePercent / 100;
-    if (action >= 32 && action <= 40 && SkillLevel(kAbilityQuickSpell) > 0) c /= 2;
+    if (action >= 32 && action <= 40 && SkillLevel(ABILITY_QUICK_SPELL) > 0) c /= 2;
     // Even an action without a charge time counts down one tick, which starts it.
     if (c <= 0) c = 1;
     charge = c;
   }
-  if (aiState > kAiWanderAbove) aiState = kAiIdle;
+  if (aiState > AI_WANDER) aiState = AI_OWN_SPOT;
 }
 
 void CBattleUnit::Retreat(int condition) {

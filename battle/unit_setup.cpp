@@ -14,7 +14,6 @@
 namespace {
 
 constexpr uint32_t kSpriteColorKey = 0xFF008080u;
-constexpr int kPartySlots = 8;
 constexpr int kFirstEnemyWho = 32;  // below this a unit id is a party slot
 constexpr int kMachineSprite = 229;
 
@@ -76,7 +75,7 @@ void CBattleUnit::Setup(int newWho, CGameState* state, int condition, int format
   if (who < kFirstEnemyWho) {
     // Only the eight party slots hold members; a slot id beyond them, or a slot
     // whose character is not a table row (a damaged save), is an empty slot.
-    int character = who < kPartySlots && state ? state->party[who] : -1;
+    int character = who < kPartyUnits && state ? state->party[who] : -1;
     if (character < 0 || character >= kCharacterCount) {
       MakeEmpty();
       who = -1;
@@ -94,7 +93,7 @@ void CBattleUnit::Setup(int newWho, CGameState* state, int condition, int format
   g += 6 * SkillLevel(190);
   int late = SkillLevel(189);
   if (late > 0) g -= 6 * (10 - late);
-  if (condition == 10 && who < kFirstEnemyWho && state->party[who] == 6) g = 0;
+  if (condition == CONDITION_AFTER_CLIMB && who < kFirstEnemyWho && state->party[who] == 6) g = 0;
   SetGauge(g);
   UpdateGaugeMode();
 }
@@ -133,7 +132,7 @@ void CBattleUnit::SetupPartyMember(int slot, CGameState* state, int condition, i
     speedBase += mod[MOD_SPEED];
     enduranceBase += mod[MOD_ENDURANCE];
   }
-  if (condition == 1) {
+  if (condition == CONDITION_HEAT) {
     speedBase = static_cast<int>(speedBase * 0.333333);
     enduranceBase = static_cast<int>(enduranceBase * 0.333333);
   }
@@ -204,7 +203,7 @@ void CBattleUnit::LoadSprites(int sprite, CGameState* state) {
     if (sprite < 0) return;
   }
   int s = sprite;
-  if (sprite < kPartySlots && state) {
+  if (sprite < kPartyUnits && state) {
     int character = state->party[sprite];
     s = character;
     int weaponRow = static_cast<int8_t>(state->partyWeapon[sprite]);

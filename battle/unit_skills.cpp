@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kMaxLevel = 10;
-constexpr int kSkillDoubler = 138;
 
 template <typename T>
 T Clamp(T v, T lo, T hi) {
@@ -84,8 +83,8 @@ int CBattleUnit::SkillLevelAt(int pos) {
   if (StatusTurns(STATUS_PARALYSIS) > 0) level = (level + 1) / 2;
   if (StatusTurns(STATUS_SKILL_UP) > 0 && level > 0) level += 3;
   const bool isDoubler = pos >= kUnitSkillSlots &&
-                         abilityIds[pos - kUnitSkillSlots] == kSkillDoubler - kFirstAbilityId;
-  if (!isDoubler && SkillLevel(kSkillDoubler) > 0) level *= 2;
+                         abilityIds[pos - kUnitSkillSlots] == ABILITY_SKILL_DOUBLER - kFirstAbilityId;
+  if (!isDoubler && SkillLevel(ABILITY_SKILL_DOUBLER) > 0) level *= 2;
   return level > kMaxLevel ? kMaxLevel : level;
 }
 

@@ -113,7 +113,7 @@ TEST_F(ActionMenuTest, TargetsFollowTheSkillFlags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "action " << c.action << (c.mirrored ? " with 196" : ""));
     StartWithSkills({{c.action, 1}});
-    if (c.mirrored) GiveAbility(b.stage[0], kMirroredTargetsAbility);
+    if (c.mirrored) GiveAbility(b.stage[0], ABILITY_MIRRORED_TARGETS);
     Choose(MENU_FIGHT);
     Choose(ActionCode(c.action, 1));
     ASSERT_EQ(b.phase, 17);
@@ -154,11 +154,11 @@ TEST_F(ActionMenuTest, TargetChoiceAndExecuteMoveOnToTheNextMember) {
 
 TEST_F(ActionMenuTest, ReviveListsEveryPartyMemberFallenInRed) {
   SetParty(5);
-  StartWithSkills({{kReviveAction, 2}});
+  StartWithSkills({{ACTION_REVIVE_ALLY, 2}});
   b.party[3].hp = 0;
   b.stage[1]->hp = 0;  // party slot 1, fallen on the stage
   Choose(MENU_FIGHT);
-  Choose(ActionCode(kReviveAction, 2));
+  Choose(ActionCode(ACTION_REVIVE_ALLY, 2));
   ASSERT_EQ(b.phase, 17);
   EXPECT_EQ(Codes(), (std::vector<int>{128, 129, 130, 131, 132}));
   std::vector<Text> texts = DrawMenu();

@@ -388,6 +388,17 @@ TEST_F(HitRules, BonusCountersOfKindsElementsAndKills) {
   EXPECT_EQ(b->bonus[33], 0);
   EXPECT_EQ(b->bonus[34], 0);
   EXPECT_EQ(b->bonus[35], 1);
+  TearDown();
+
+  // The kill counters are bytes: at their largest value they stay there.
+  SetUp();
+  CBattleUnit& killer = EnemyUnit(1, 420, 100);
+  for (int row : {32, 33, 34, 35}) b->bonus[row] = 127;
+  T().maxHpBase = T().hp = 20;
+  Script(kFixed);
+  b->Hit(&killer, &T(), 45, 25, HIT_FIXED, 0, 0);
+  ASSERT_LE(T().GetHp(), 0);
+  for (int row : {32, 33, 34, 35}) EXPECT_EQ(b->bonus[row], 127) << row;
 }
 
 TEST_F(HitRules, StatusDownCutsSixBases) {
@@ -511,6 +522,21 @@ TEST(HitRulesRand, EqualScalesGiveEveryRollAboutEvenly) {
     counts[r]++;
   }
   for (int c : counts) EXPECT_GT(c, 100);
+}
+
+// The stages of a hit can be run one at a time, without the rolls of the others.
+TEST_F(RulesBattle, HitStagesRunOnTheirOwn) {
+  T().SetSkill(163, 4);  // weak to fire at level 4: (11 - 4) x strength more
+  CHitResolver fire(*b, &A(), &T(), 26, 100, HIT_TECHNIQUE, ELEMENT_FIRE, 10);
+  fire.ElementFactor();
+  EXPECT_DOUBLE_EQ(fire.p, 170);
+  EXPECT_EQ(b->bonus[BONUS_STRUCK_WEAKNESS], 1);
+
+  T().AddStatus(STATUS_SLEEP, 2.0);  // a sleeper is neither missed nor guarded, always struck hard
+  CHitResolver onSleeper(*b, &A(), &T(), 16, 50, HIT_WEAPON, 0, 0);
+  EXPECT_TRUE(onSleeper.Evasion());
+  EXPECT_EQ(onSleeper.critical, 100);
+  EXPECT_EQ(onSleeper.guard, 100);
 }
 
 }  // namespace
