@@ -2,18 +2,29 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-#include <deque>
+#include <time.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/frame_scale.h"
 #include "platform/text.h"
 
 namespace plat {
 namespace {
 
 SDL_Window* gWindow = nullptr;
-SDL_Renderer* gRenderer = nullptr;
-SDL_Texture* gFrame = nullptr;
 std::deque<Message> gQueue;
+// The frame's size and where it was last placed in the window surface (for
+// the mouse, and to clear the bands beside it only when the layout changes).
+int gFrameWidth = 0, gFrameHeight = 0;
+Rect gShown = {0, 0, 0, 0};
+SDL_Surface* gShownOn = nullptr;
+int gShownW = 0, gShownH = 0;
+std::vector<int> gColumns;
 int gPresented = 0;
 bool gDestroyed = false;
 
@@ -144,17 +155,15 @@ bool CreateMainWindow(const char* titleCp932, int width, int height, bool window
                              height, flags);
   if (!gWindow) return false;
   gDestroyed = false;
+  gFrameWidth = width;
+  gFrameHeight = height;
+  gShownOn = nullptr;
   SetIcon(gWindow);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // scale without filtering
-  gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
-  if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
-  if (gRenderer) {
-    SDL_RenderSetLogicalSize(gRenderer, width, height);
-    gFrame = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               width, height);
-    // The frame's alpha is the back buffer's bookkeeping, not transparency.
-    if (gFrame) SDL_SetTextureBlendMode(gFrame, SDL_BLENDMODE_NONE);
-  }
+  // Frames are shown through the window's own framebuffer (shared memory on
+  // X11), never through an OpenGL context: without a GPU that context is a
+  // software rasteriser that costs memory, start-up time and a slower present.
+  // The default leaves SDL_FRAMEBUFFER_ACCELERATION in the environment in charge.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   return true;
 }
 
@@ -188,25 +197,64 @@ void DefWindowProc(const Message& m) {
   }
 }
 
+namespace {
+
+// With QUILLON_REPORT_FIRST_FRAME set, the wall-clock time at which the first
+// frame reached the window goes to standard error (for start-up benchmarks).
+void ReportFirstFrame() {
+  static bool done = false;
+  if (done || !std::getenv("QUILLON_REPORT_FIRST_FRAME")) return;
+  done = true;
+  timespec t;
+  clock_gettime(CLOCK_REALTIME, &t);
+  std::fprintf(stderr, "first frame shown at %lld.%09ld\n", (long long)t.tv_sec, t.tv_nsec);
+}
+
+}  // namespace
+
 void Present(const uint32_t* argb, int width, int height) {
   ++gPresented;
-  if (!gRenderer || !gFrame || gDestroyed) return;
-  SDL_UpdateTexture(gFrame, nullptr, argb, width * 4);
-  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(gRenderer);
-  SDL_RenderCopy(gRenderer, gFrame, nullptr, nullptr);
-  SDL_RenderPresent(gRenderer);
+  if (!gWindow || gDestroyed || !argb) return;
+  SDL_Surface* ws = SDL_GetWindowSurface(gWindow);  // remade by SDL after a resize
+  if (!ws) return;
+  gFrameWidth = width;
+  gFrameHeight = height;
+  Rect to = FramePlacement(width, height, ws->w, ws->h);
+  bool direct = ws->format->BytesPerPixel == 4 && ws->format->Rmask == 0x00FF0000u &&
+                ws->format->Gmask == 0x0000FF00u && ws->format->Bmask == 0x000000FFu;
+  if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
+  bool relaid = ws != gShownOn || ws->w != gShownW || ws->h != gShownH || std::memcmp(&to, &gShown, sizeof to) != 0;
+  if (relaid) SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));  // the bands beside the picture
+  if (direct) {
+    ScaleFrame(argb, width, height, static_cast<uint32_t*>(ws->pixels), ws->pitch, to, &gColumns);
+  } else {
+    // Any other window format: SDL converts while it scales (nearest).
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGB888);
+    if (frame) {
+      SDL_Rect d = {to.left, to.top, to.right - to.left, to.bottom - to.top};
+      SDL_BlitScaled(frame, nullptr, ws, &d);
+      SDL_FreeSurface(frame);
+    }
+  }
+  if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+  gShown = to;
+  gShownOn = ws;
+  gShownW = ws->w;
+  gShownH = ws->h;
+  SDL_UpdateWindowSurface(gWindow);
+  ReportFirstFrame();
 }
 
 bool GetMouseInWindow(int* x, int* y) {
   if (!gWindow) return false;
   int mx = 0, my = 0;
   SDL_GetMouseState(&mx, &my);
-  if (gRenderer) {
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(gRenderer, mx, my, &lx, &ly);
-    mx = int(lx);
-    my = int(ly);
+  // Window pixels to frame pixels through the placement last shown.
+  int w = gShown.right - gShown.left, h = gShown.bottom - gShown.top;
+  if (w > 0 && h > 0 && gFrameWidth > 0 && gFrameHeight > 0) {
+    mx = int(int64_t(mx - gShown.left) * gFrameWidth / w);
+    my = int(int64_t(my - gShown.top) * gFrameHeight / h);
   }
   if (x) *x = mx;
   if (y) *y = my;
@@ -214,12 +262,10 @@ bool GetMouseInWindow(int* x, int* y) {
 }
 
 void DestroyMainWindow() {
-  if (gFrame) SDL_DestroyTexture(gFrame);
-  if (gRenderer) SDL_DestroyRenderer(gRenderer);
-  if (gWindow) SDL_DestroyWindow(gWindow);
-  gFrame = nullptr;
-  gRenderer = nullptr;
+  if (gWindow) SDL_DestroyWindow(gWindow);  // frees the window surface too
   gWindow = nullptr;
+  gShownOn = nullptr;
+  gShown = {0, 0, 0, 0};
 }
 
 void ShutdownVideo() {
