@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <tonvox/tonvox.h>
+
 #include "core/settings_file.h"
 #include "framework/dx_system.h"
-#include "sound/tonvox.h"
 
 int gPadMap[11] = {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10};
 void (*gButtonObserver)(int button, bool down) = nullptr;

@@ -3,9 +3,10 @@
 // looped); channels 8 to 39 hold the 32 sound effects, played once.
 #include <cstdio>
 
+#include <tonvox/tonvox.h>
+
 #include "core/game_state.h"
 #include "framework/dx_system.h"
-#include "sound/tonvox.h"
 
 namespace {
 constexpr int kEffectCount = 32;

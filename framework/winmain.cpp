@@ -3,13 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include <tonvox/tonvox.h>
+
 #include "core/game.h"
 #include "core/settings_file.h"
 #include "framework/dx_system.h"
 #include "framework/framework.h"
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "sound/tonvox.h"
 
 int gScreenWidth = 640;
 int gScreenHeight = 480;

@@ -1,15 +1,12 @@
 #include "sound/audio_file.h"
 
-#include <new>
-
-void FreeAudioFile(CQaAudioFile* reader) {
-  // The interface has no virtual destructor: everything the reader held was
-  // released by Close, so only its storage remains (it came from new).
-  if (reader) ::operator delete(static_cast<void*>(reader));
+plat::WaveFormat ToDeviceFormat(const WAVEFORMATEX& f) {
+  return plat::WaveFormat{f.formatTag, f.channels, f.samplesPerSec, f.avgBytesPerSec,
+                          f.blockAlign, f.bitsPerSample, f.extraSize};
 }
 
 void DestroyAudioFile(CQaAudioFile* reader) {
   if (!reader) return;
   reader->Close();
-  FreeAudioFile(reader);
+  delete reader;
 }

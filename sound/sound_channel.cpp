@@ -56,9 +56,11 @@ bool CSoundChannel::Load(const char* path, plat::AudioDevice* device) {
   if (!reader->Open(path)) return false;
 
   WAVEFORMATEX* format = reader->GetFormat();
+  plat::WaveFormat deviceFormat{};
+  if (format) deviceFormat = ToDeviceFormat(*format);
   plat::BufferDesc desc;
   desc.flags = kChannelBufferFlags;
-  desc.format = format;
+  desc.format = &deviceFormat;
   if (format && streamed) {
     bufferBytes = format->avgBytesPerSec * kStreamSeconds;
   } else {

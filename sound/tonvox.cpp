@@ -1,10 +1,10 @@
-#include "sound/tonvox.h"
+#include <tonvox/tonvox.h>
+#include <tonvox/tonvox_class.h>
 
 #include <new>
 
 #include "sound/audio_format_registry.h"
 #include "sound/sound_manager.h"
-#include "sound/tonvox_class.h"
 
 CTonvox gSound;
 
@@ -41,8 +41,9 @@ bool CTonvox::RegisterAudioFormat(const char* extension, CQaAudioFile& reader) {
   return gAudioFormatRegistry.Register(extension, reader);
 }
 
-// Every other member needs a manager (a preceding Initialize); without one
-// they answer as an empty channel would.
+// Every other member needs a manager (a preceding Initialize). Without one no
+// channel can hold a sound: Load answers false, and the others answer as they
+// do for an empty channel (Play true for 0 to 255, false outside).
 #define TONVOX_FORWARD(call, none) \
   do {                             \
     if (!manager) return none;     \
@@ -53,7 +54,9 @@ bool CTonvox::Load(int ch, const char* path, bool streamed, const char* plugin) 
   TONVOX_FORWARD(Load(ch, path, streamed, plugin), false);
 }
 bool CTonvox::Unload(int ch) { TONVOX_FORWARD(Unload(ch), false); }
-bool CTonvox::Play(int ch, bool loop) { TONVOX_FORWARD(Play(ch, loop), false); }
+bool CTonvox::Play(int ch, bool loop) {
+  TONVOX_FORWARD(Play(ch, loop), ch >= 0 && ch < CSoundManager::kChannels);
+}
 bool CTonvox::Stop(int ch) { TONVOX_FORWARD(Stop(ch), true); }
 bool CTonvox::StopAll() { TONVOX_FORWARD(StopAll(), true); }
 bool CTonvox::Pause(int ch) { TONVOX_FORWARD(Pause(ch), false); }

@@ -1,6 +1,6 @@
 #include "tests/core/tonvox_recorder.h"
 
-#include "sound/tonvox.h"
+#include <tonvox/tonvox.h>
 
 namespace testutil {
 

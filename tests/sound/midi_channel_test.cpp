@@ -4,13 +4,14 @@
 
 #include <functional>
 
+#include <tonvox/tonvox.h>
+#include <tonvox/tonvox_class.h>
+
 #include "platform/dialog.h"
 #include "platform/midi_out.h"
 #include "platform/timer.h"
 #include "sound/midi_sequencer.h"
 #include "sound/sound_manager.h"
-#include "sound/tonvox.h"
-#include "sound/tonvox_class.h"
 #include "tests/sound/midi_smf.h"
 #include "tests/sound/sound_fixtures.h"
 

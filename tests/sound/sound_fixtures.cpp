@@ -7,10 +7,11 @@
 #include <cmath>
 #include <cstring>
 
+#include <tonvox/tonvox.h>
+
 #include "platform/audio.h"
 #include "platform/dialog.h"
 #include "sound/sound_manager.h"
-#include "sound/tonvox.h"
 
 namespace soundtest {
 namespace {

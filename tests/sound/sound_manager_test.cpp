@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <tonvox/tonvox.h>
+#include <tonvox/tonvox_class.h>
+
 #include "platform/audio.h"
 #include "platform/dialog.h"
 #include "sound/midi_sequencer.h"
 #include "sound/sound_manager.h"
-#include "sound/tonvox.h"
-#include "sound/tonvox_class.h"
 #include "tests/sound/sound_fixtures.h"
 
 namespace soundtest {

@@ -1,18 +1,18 @@
 // CTonvox: the sound library's exported class, and gSound, the one instance
-// the plain Tonvox_* functions use.
+// the plain Tonvox_* functions (tonvox/tonvox.h) use.
 //
 // Call Initialize first and Deinitialize last; the class has no destructor, so
 // a manager still there when the library unloads is not freed. Copies share
 // one manager: only one of them may call Deinitialize.
-#pragma once
+#ifndef TONVOX_TONVOX_CLASS_H
+#define TONVOX_TONVOX_CLASS_H
 
-#include "sound/audio_file.h"
-
-#define TONVOX_CLASS __attribute__((visibility("default")))
+#include <tonvox/audio_file.h>
+#include <tonvox/export.h>
 
 class CSoundManager;
 
-class TONVOX_CLASS CTonvox {
+class TONVOX_VISIBLE CTonvox {
  public:
   CTonvox();
   CTonvox& operator=(const CTonvox& other);
@@ -36,6 +36,7 @@ class TONVOX_CLASS CTonvox {
   unsigned long GetPlayingTimeByMSec(int channel);
   bool SeekToTime(int channel, unsigned long ms);
   const char* GetAudioName(int channel);
+  // Needs no Initialize: the format registry lives as long as the library.
   bool RegisterAudioFormat(const char* extension, CQaAudioFile& reader);
   bool SetFrequency(int channel, int hz);
   int GetFrequency(int channel);
@@ -43,4 +44,6 @@ class TONVOX_CLASS CTonvox {
   CSoundManager* manager;  // owned; null before Initialize and after Deinitialize
 };
 
-extern TONVOX_CLASS CTonvox gSound;
+extern TONVOX_VISIBLE CTonvox gSound;
+
+#endif
