@@ -189,6 +189,8 @@ int main() {
   CTonvox shared;
   shared = gSound;
   CHECK(shared.manager == gSound.manager && shared.manager != nullptr);
+  CTonvox made = gSound;
+  CHECK(made.manager == gSound.manager);
   PlayWav(shared);
   PlayTone();
 

@@ -15,6 +15,8 @@ class CSoundManager;
 class TONVOX_VISIBLE CTonvox {
  public:
   CTonvox();
+  // A copy shares the manager, made or assigned alike.
+  CTonvox(const CTonvox& other) = default;
   CTonvox& operator=(const CTonvox& other);
 
   bool Initialize(bool flag);
