@@ -7,6 +7,7 @@ set(CONTENT_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 
 add_library(content_tools STATIC
   ${CONTENT_TOOL_DIR}/tool_io.cpp
+  ${CONTENT_TOOL_DIR}/table_names.cpp
   ${CONTENT_TOOL_DIR}/event_script.cpp
   ${CONTENT_TOOL_DIR}/map_builder.cpp
   ${CONTENT_TOOL_DIR}/enemy_builder.cpp
@@ -45,6 +46,10 @@ file(GLOB CONTENT_MAPS CONFIGURE_DEPENDS ${CONTENT_SOURCE_DIR}/map/map*.txt)
 file(GLOB CONTENT_ENEMIES CONFIGURE_DEPENDS ${CONTENT_SOURCE_DIR}/enemy/enemy*.txt)
 file(GLOB CONTENT_HELP CONFIGURE_DEPENDS ${CONTENT_SOURCE_DIR}/help/*.txt)
 
+# Shared files that scripts include: every script is rebuilt when one changes.
+file(GLOB CONTENT_EVENT_SHARED CONFIGURE_DEPENDS ${CONTENT_SOURCE_DIR}/event/*.txt)
+list(FILTER CONTENT_EVENT_SHARED EXCLUDE REGEX "/event[0-9]+\\.txt$")
+set(CONTENT_EXTRA_DEPENDS ${CONTENT_EVENT_SHARED})
 content_rule(eventc event .eve ${CONTENT_EVENTS})
 set(CONTENT_EXTRA_DEPENDS ${CONTENT_SOURCE_DIR}/tiles.txt)
 content_rule(mapc map .map ${CONTENT_MAPS})

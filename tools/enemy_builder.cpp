@@ -3,6 +3,7 @@
 
 #include "battle/enemy_file.h"
 #include "tools/data_builders.h"
+#include "tools/table_names.h"
 #include "tools/tool_io.h"
 
 namespace content {
@@ -39,6 +40,22 @@ bool Number(Diagnostics& diag, int line, const std::string& s, int64_t lo, int64
     return false;
   }
   return true;
+}
+
+// A skill or ability by its id or its table name.
+bool IdOrName(Diagnostics& diag, int line, const std::string& s, TableKind kind, int64_t lo, int64_t hi,
+              const char* what, int32_t* v) {
+  if (!s.empty() && (unsigned char)s[0] >= 0x80) {
+    int id;
+    std::string why;
+    if (!LookUpTableName(kind, s, &id, &why)) {
+      diag.Error(line, why);
+      return false;
+    }
+    *v = id;
+    return true;
+  }
+  return Number(diag, line, s, lo, hi, what, v);
 }
 
 }  // namespace
@@ -84,7 +101,8 @@ bool BuildEnemy(const std::string& source, const std::string& sourceName,
         diag.Error(line, key + " takes an id and a level");
         continue;
       }
-      if (!Number(diag, line, w[1], skill ? 0 : 127, skill ? 126 : 253, skill ? "skill id" : "ability id", &id) ||
+      if (!IdOrName(diag, line, w[1], skill ? TableKind::Skill : TableKind::Ability, skill ? 0 : 127,
+                    skill ? 126 : 253, skill ? "skill id" : "ability id", &id) ||
           !Number(diag, line, w[2], 1, 10, "level", &level))
         continue;
       std::set<int>& seen = skill ? skillIds : abilityIds;
@@ -154,7 +172,7 @@ bool BuildEnemy(const std::string& source, const std::string& sourceName,
         diag.Error(a.line, "an ai entry is: SKILL PRIORITY [single] [all]");
         continue;
       }
-      if (!Number(diag, a.line, e[0], 0, 126, "skill id", &id) ||
+      if (!IdOrName(diag, a.line, e[0], TableKind::Skill, 0, 126, "skill id", &id) ||
           !Number(diag, a.line, e[1], -128, 127, "priority", &priority))
         continue;
       int slot = -1;

@@ -9,6 +9,7 @@
 #include "core/packed_text.h"
 #include "field/event_file.h"
 #include "platform/text.h"
+#include "tools/table_names.h"
 #include "tools/tool_io.h"
 
 namespace content {
@@ -29,6 +30,11 @@ using Names = std::vector<NamedValue>;
 // Extra checks of a constant value beyond a plain range.
 enum class Check { None, ItemId, HelpLink, BattleCondition };
 
+// Arguments that count things their own way take a named constant of the matching
+// kind and turn it into what they count: a weapon row + 1, an item row + 1, an
+// enemy number.
+enum class Accept { Any, JoinWeapon, JoinItem, EnemyNumber };
+
 struct ArgDef {
   Role role;
   const char* what;
@@ -37,6 +43,7 @@ struct ArgDef {
   bool flags = false;   // names combine with '|'
   Check check = Check::None;
   bool expand = false;  // the game expands $n and $f in this text
+  Accept accept = Accept::Any;
 };
 
 constexpr int64_t kAny = INT32_MAX;
@@ -80,6 +87,10 @@ const Names kCharNames = {{"player", 0}};
 const Names kConditionNames = {{"boss", 32}};
 
 ArgDef Char() { return Expr("character", 0, 99, &kCharNames); }
+ArgDef Accepting(ArgDef a, Accept accept) {
+  a.accept = accept;
+  return a;
+}
 ArgDef TileX() { return Expr("tile x", 0, 255); }
 ArgDef TileY() { return Expr("tile y", 0, 255); }
 ArgDef Box() { return Expr("pop-up box", 0, 7); }
@@ -112,8 +123,11 @@ const std::vector<CommandDef>& Commands() {
         Int("flags", 0, 3, &kGiveFlags, true)}},
       {18, "money", {Expr("amount", 0, kAny), Int("flags", 0, 3, &kMoneyFlags, true)}},
       {19, "join",
-       {Expr("character", 0, 15), Expr("weapon row + 1", 0, 128), Expr("item + 1", 0, 256),
-        Expr("item + 1", 0, 256), Expr("item + 1", 0, 256), Expr("item + 1", 0, 256)}},
+       {Expr("character", 0, 15), Accepting(Expr("weapon row + 1", 0, 128), Accept::JoinWeapon),
+        Accepting(Expr("item + 1", 0, 256), Accept::JoinItem),
+        Accepting(Expr("item + 1", 0, 256), Accept::JoinItem),
+        Accepting(Expr("item + 1", 0, 256), Accept::JoinItem),
+        Accepting(Expr("item + 1", 0, 256), Accept::JoinItem)}},
       {20, "learn_field_skill", {Expr("field skill", 1, 11)}},
       {21, "location", {Expr("location", 0, 63)}},
       {22, "market", {}},
@@ -128,7 +142,9 @@ const std::vector<CommandDef>& Commands() {
       {31, "end_split", {}},
       {48, "change_map", {Expr("map", 0, 9999), TileX(), TileY()}},
       {49, "battle",
-       {Expr("enemy", 0, 134), Expr("enemy", 0, 134), Expr("enemy", 0, 134),
+       {Accepting(Expr("enemy", 0, 134), Accept::EnemyNumber),
+        Accepting(Expr("enemy", 0, 134), Accept::EnemyNumber),
+        Accepting(Expr("enemy", 0, 134), Accept::EnemyNumber),
         Expr("condition", 1, 0, &kConditionNames, Check::BattleCondition),
         Expr("battlefield", 0, 99)}},
       {50, "fade", {Int("fade", 0, 3, &kFadeNames)}},
@@ -213,21 +229,26 @@ const IndexedOperand kIndexedOperands[] = {
     {"reserve", 0xFFE40000u, 8, false},
 };
 
-// Constant forms: a kind of thing and its number, giving the literal value.
+// Constant forms: a kind of thing and its number (or, for the kinds with a table,
+// its table name), giving the literal value.
 struct ConstantForm {
   const char* name;
   int64_t lo, hi;
   int32_t offset;
+  int tables = 0;                           // how many of the kinds below name it
+  TableKind kinds[2] = {TableKind::Item, TableKind::Item};
 };
 const ConstantForm kConstantForms[] = {
-    {"item", 0, 255, 0},              // item row: an ItemId, also an item's detail link
-    {"weapon", 0, 127, 1024},         // weapon row as an ItemId
-    {"skill", 0, 253, 2048},          // help links: skill or ability detail
+    {"item", 0, 255, 0, 1, {TableKind::Item}},       // item row: an ItemId, also an item's detail link
+    {"weapon", 0, 127, 1024, 1, {TableKind::Weapon}}, // weapon row as an ItemId
+    {"skill", 0, 253, 2048, 2, {TableKind::Skill, TableKind::Ability}},  // help links: skill or ability
+    {"ability", 127, 253, 2048, 1, {TableKind::Ability}},
     {"location", 0, 63, 2048 + 256},  // help links: world map at a location
     {"page", 128, 32767, 2048 + 256}, // help links: a help page
-    {"enemy", 1, 134, 2048 + 612},
+    {"enemy", 1, 134, 2048 + 612, 1, {TableKind::Enemy}},
     {"topic", 0, 62, 2048 + 1024},
     {"help", 0, 1 << 24, 2048},       // help links: any help id
+    {"char", 0, 15, 0, 1, {TableKind::Character}},   // a character row
 };
 
 bool IsWritableWord(int32_t w) {
@@ -265,7 +286,10 @@ struct Token {
   int32_t num = 0;
 };
 
-bool IsIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+// Bytes of UTF-8 sequences count as letters, so that table names are names.
+bool IsIdentStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (unsigned char)c >= 0x80;
+}
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 
 bool IsIdentifier(const std::string& s) {
@@ -315,6 +339,7 @@ bool Tokenize(const std::string& s, std::vector<Token>* out, std::string* why) {
 // The compiler.
 
 struct CompiledArg {
+  std::optional<int64_t> constant;  // the value, when known at compile time
   int32_t value = 0;            // integer arguments
   std::string label;            // label arguments, resolved later
   std::vector<int32_t> expr;    // expression words
@@ -348,13 +373,21 @@ int64_t Fold(int64_t v, int32_t op, int64_t w) {
 
 class Compiler {
  public:
-  Compiler(const std::string& fileName) : diag_(fileName) {}
+  Compiler(const std::string& fileName, const EventCompileOptions& options)
+      : diag_(fileName), options_(options), files_{fileName} {}
 
   bool Run(const std::string& source, std::vector<int32_t>* words);
   const std::vector<std::string>& Errors() const { return diag_.Messages(); }
 
  private:
+  // An error at a line of the file being read (the script or an included file).
+  void Err(int line, const std::string& message) {
+    if (files_.size() == 1) diag_.Error(line, message);
+    else diag_.ErrorIn(files_.back(), line, message);
+  }
+  void Lines(const std::string& source);
   void Line(int line, std::string text);
+  void Include(int line, const std::string& rest);
   void Define(int line, const std::string& rest);
   void Bind(int line, const std::string& rest);
   void Command(int line, const std::string& name, const std::string& rest);
@@ -363,13 +396,24 @@ class Compiler {
   bool Expand(const std::string& raw, std::vector<Token>* tokens, std::string* why);
   bool ParseIntValue(const ArgDef* def, const std::vector<Token>& t, int32_t* value, std::string* why);
   bool ParseOperand(const std::vector<Token>& t, size_t* pos, const Names* names, int32_t* word,
-                    bool* literal, std::string* why);
+                    bool* literal, std::string* why, const ConstantForm** form = nullptr);
   bool ParseExpression(const ArgDef& def, const std::vector<Token>& t, std::vector<int32_t>* words,
-                       std::optional<int64_t>* constant, std::string* why);
+                       std::optional<int64_t>* constant, std::string* why,
+                       const ConstantForm** form = nullptr);
+  bool ParseIndex(const std::vector<Token>& t, size_t* pos, const char* close, int64_t* n,
+                  std::string* why);
   bool ParseText(const std::string& raw, bool expand, std::string* cp932, std::string* why);
   bool CheckValue(const ArgDef& def, int64_t v, std::string* why);
 
   Diagnostics diag_;
+  const EventCompileOptions& options_;
+  std::vector<std::string> files_;  // the script, then the included files being read
+  struct Where {
+    std::string name, file;
+    int line;
+  };
+  std::map<int32_t, Where> storageNames_;  // a writable operand word -> the define naming it
+  std::map<std::string, Where> defineWhere_;
   std::map<std::string, std::vector<Token>> defines_;
   std::map<std::string, int> labels_;  // label -> command index
   std::map<std::string, int> labelLines_;
@@ -430,22 +474,26 @@ bool IsReservedName(const std::string& name) {
   return name == "operand";
 }
 
-bool Compiler::Run(const std::string& source, std::vector<int32_t>* words) {
+void Compiler::Lines(const std::string& source) {
   std::vector<std::string> lines = SplitLines(source);
   for (size_t i = 0; i < lines.size(); ++i) Line(int(i + 1), lines[i]);
+}
+
+bool Compiler::Run(const std::string& source, std::vector<int32_t>* words) {
+  Lines(source);
   for (const auto& [name, line] : pendingLabels_)
-    diag_.Error(line, "label '" + name + "' marks no command");
+    Err(line, "label '" + name + "' marks no command");
 
   std::set<int> bound;
   for (const TriggerBinding& t : triggers_) {
     if (!bound.insert(t.id).second)
-      diag_.Error(t.line, "trigger bound twice (only the first binding would ever run)");
-    if (!labels_.count(t.label)) diag_.Error(t.line, "missing label '" + t.label + "'");
+      Err(t.line, "trigger bound twice (only the first binding would ever run)");
+    if (!labels_.count(t.label)) Err(t.line, "missing label '" + t.label + "'");
   }
   for (const CompiledCommand& c : commands_)
     for (int a : c.labelArgs)
       if (!labels_.count(c.args[a].label))
-        diag_.Error(c.line, "missing label '" + c.args[a].label + "'");
+        Err(c.line, "missing label '" + c.args[a].label + "'");
   if (!diag_.Ok()) return false;
 
   // Build the records the game reads and let the shared writer lay them out.
@@ -491,6 +539,17 @@ bool Compiler::Run(const std::string& source, std::vector<int32_t>* words) {
     last = rec;
   }
   *words = EncodeEventFile(triggerList, list);
+  if (options_.listing) {
+    options_.listing->clear();
+    for (const CompiledCommand& c : commands_) {
+      EventCommandListing l{c.line, c.opcode, {}, {}};
+      for (const CompiledArg& a : c.args) {
+        l.constants.push_back(a.label.empty() ? a.constant : std::optional<int64_t>(labels_[a.label]));
+        l.texts.push_back(a.text);
+      }
+      options_.listing->push_back(std::move(l));
+    }
+  }
   if (triggerList) triggerList->FreeList();
   if (list) list->FreeList();
   return true;
@@ -498,14 +557,15 @@ bool Compiler::Run(const std::string& source, std::vector<int32_t>* words) {
 
 void Compiler::Line(int line, std::string text) {
   text = Trim(StripComment(text));
+  const bool included = files_.size() > 1;
   // Leading labels: "name:".
-  for (;;) {
+  for (; !included;) {
     size_t n = 0;
     while (n < text.size() && IsIdentChar(text[n])) ++n;
     if (n == 0 || n >= text.size() || text[n] != ':' || !IsIdentStart(text[0])) break;
     std::string name = text.substr(0, n);
     if (labels_.count(name) || labelLines_.count(name)) {
-      diag_.Error(line, "label '" + name + "' defined twice");
+      Err(line, "label '" + name + "' defined twice");
     } else {
       labelLines_[name] = line;
       pendingLabels_.push_back({name, line});
@@ -518,12 +578,44 @@ void Compiler::Line(int line, std::string text) {
   std::string word = text.substr(0, n);
   std::string rest = Trim(text.substr(n));
   if (word.empty() || !IsIdentStart(word[0])) {
-    diag_.Error(line, "expected a command");
+    Err(line, "expected a command");
     return;
   }
   if (word == "define") Define(line, rest);
+  else if (word == "include") Include(line, rest);
+  else if (included) Err(line, "an included file holds only define and include lines");
   else if (word == "on") Bind(line, rest);
   else Command(line, word, rest);
+}
+
+void Compiler::Include(int line, const std::string& rest) {
+  if (rest.size() < 3 || rest.front() != '"' || rest.back() != '"' ||
+      rest.find('"', 1) != rest.size() - 1) {
+    Err(line, "include takes a file name in double quotes");
+    return;
+  }
+  std::string name = rest.substr(1, rest.size() - 2);
+  const std::string& current = files_.back();
+  size_t slash = current.rfind('/');
+  std::string path = name[0] == '/' || slash == std::string::npos ? name : current.substr(0, slash + 1) + name;
+  for (const std::string& open : files_)
+    if (open == path) {
+      Err(line, "'" + name + "' includes itself");
+      return;
+    }
+  if (files_.size() > 8) {
+    Err(line, "includes nested too deeply");
+    return;
+  }
+  std::string text, why;
+  bool ok = options_.readInclude ? options_.readInclude(path, &text, &why) : ReadTextFile(path, &text, &why);
+  if (!ok) {
+    Err(line, "cannot include '" + name + "': " + why);
+    return;
+  }
+  files_.push_back(path);
+  Lines(text);
+  files_.pop_back();
 }
 
 void Compiler::Define(int line, const std::string& rest) {
@@ -532,24 +624,41 @@ void Compiler::Define(int line, const std::string& rest) {
   std::string name = rest.substr(0, n);
   std::string value = Trim(rest.substr(n));
   if (!IsIdentifier(name) || value.empty()) {
-    diag_.Error(line, "define takes a name and a value");
+    Err(line, "define takes a name and a value");
     return;
   }
   if (IsReservedName(name) || FindCommand(name)) {
-    diag_.Error(line, "'" + name + "' is a built-in name");
+    Err(line, "'" + name + "' is a built-in name");
     return;
   }
   if (defines_.count(name)) {
-    diag_.Error(line, "'" + name + "' defined twice");
+    const Where& w = defineWhere_[name];
+    Err(line, "'" + name + "' defined twice (first at " + w.file + ":" + std::to_string(w.line) + ")");
     return;
   }
   std::vector<Token> tokens;
   std::string why;
   if (!Expand(value, &tokens, &why)) {
-    diag_.Error(line, why);
+    Err(line, why);
     return;
   }
+  // A name for a variable (or any other writable game value): one name each.
+  size_t pos = 0;
+  int32_t word;
+  bool literal;
+  std::string ignored;
+  if (ParseOperand(tokens, &pos, nullptr, &word, &literal, &ignored) && pos == tokens.size() &&
+      !literal && IsWritableWord(word)) {
+    auto it = storageNames_.find(word);
+    if (it != storageNames_.end()) {
+      Err(line, "'" + name + "' names " + OperandName(word) + ", which already has the name '" +
+                    it->second.name + "' (" + it->second.file + ":" + std::to_string(it->second.line) + ")");
+      return;
+    }
+    storageNames_[word] = {name, files_.back(), line};
+  }
   defines_[name] = tokens;
+  defineWhere_[name] = {name, files_.back(), line};
 }
 
 struct TriggerName {
@@ -575,42 +684,42 @@ void Compiler::Bind(int line, const std::string& rest) {
     i = j;
   }
   if (parts.size() < 2 || parts.size() > 3) {
-    diag_.Error(line, "on takes a trigger, an optional character and a label");
+    Err(line, "on takes a trigger, an optional character and a label");
     return;
   }
   const TriggerName* t = nullptr;
   for (const TriggerName& k : kTriggers)
     if (parts[0] == k.name) t = &k;
   if (!t) {
-    diag_.Error(line, "unknown trigger '" + parts[0] + "'");
+    Err(line, "unknown trigger '" + parts[0] + "'");
     return;
   }
   int id = t->base;
   if (parts.size() == 3) {
     if (t->lo > t->hi) {
-      diag_.Error(line, "trigger '" + parts[0] + "' takes no character");
+      Err(line, "trigger '" + parts[0] + "' takes no character");
       return;
     }
     std::vector<Token> tokens;
     std::string why;
     int32_t c = 0;
     if (!Expand(parts[1], &tokens, &why) || !ParseIntValue(nullptr, tokens, &c, &why)) {
-      diag_.Error(line, why);
+      Err(line, why);
       return;
     }
     if (c < t->lo || c > t->hi) {
-      diag_.Error(line, "character " + std::to_string(c) + " is out of range for trigger '" +
+      Err(line, "character " + std::to_string(c) + " is out of range for trigger '" +
                             parts[0] + "' (" + std::to_string(t->lo) + ".." + std::to_string(t->hi) + ")");
       return;
     }
     id += c;
   } else if (!t->bare) {
-    diag_.Error(line, "trigger '" + parts[0] + "' needs a character");
+    Err(line, "trigger '" + parts[0] + "' needs a character");
     return;
   }
   const std::string& label = parts.back();
   if (!IsIdentifier(label)) {
-    diag_.Error(line, "'" + label + "' is not a label");
+    Err(line, "'" + label + "' is not a label");
     return;
   }
   triggers_.push_back({line, id, label});
@@ -619,13 +728,13 @@ void Compiler::Bind(int line, const std::string& rest) {
 void Compiler::Command(int line, const std::string& name, const std::string& rest) {
   const CommandDef* def = FindCommand(name);
   if (!def) {
-    diag_.Error(line, "unknown command '" + name + "'");
+    Err(line, "unknown command '" + name + "'");
     return;
   }
   std::vector<std::string> raw;
   if (!rest.empty()) raw = SplitArgs(rest);
   if (raw.size() != def->args.size()) {
-    diag_.Error(line, "'" + name + "' takes " + std::to_string(def->args.size()) + " argument" +
+    Err(line, "'" + name + "' takes " + std::to_string(def->args.size()) + " argument" +
                           (def->args.size() == 1 ? "" : "s") + ", got " + std::to_string(raw.size()));
     return;
   }
@@ -636,7 +745,7 @@ void Compiler::Command(int line, const std::string& name, const std::string& res
   for (size_t i = 0; i < raw.size(); ++i) {
     const ArgDef& a = def->args[i];
     if (row[1 + i] != KindOfRole(a.role)) {
-      diag_.Error(line, "internal: argument kinds of '" + name + "' disagree with the signature table");
+      Err(line, "internal: argument kinds of '" + name + "' disagree with the signature table");
       return;
     }
     if (!ParseArg(line, a, int(i), raw[i], &cmd.args[i])) ok = false;
@@ -646,7 +755,7 @@ void Compiler::Command(int line, const std::string& name, const std::string& res
   for (size_t i = 1; ok && i < raw.size(); ++i)
     if (row[i] == EVENT_ARG_EXPR && row[1 + i] == EVENT_ARG_INT &&
         def->args[i].role != Role::Label && IsEventOperator(cmd.args[i].value)) {
-      diag_.Error(line, "argument " + std::to_string(i + 1) + " of '" + name +
+      Err(line, "argument " + std::to_string(i + 1) + " of '" + name +
                             "' would be read as an operator of the expression before it");
       ok = false;
     }
@@ -756,10 +865,25 @@ bool Compiler::ParseIntValue(const ArgDef* def, const std::vector<Token>& t, int
   return true;
 }
 
+bool Compiler::ParseIndex(const std::vector<Token>& t, size_t* pos, const char* close, int64_t* n,
+                          std::string* why) {
+  int32_t w;
+  bool literal;
+  if (!ParseOperand(t, pos, nullptr, &w, &literal, why)) return false;
+  if (!literal || *pos >= t.size() || t[*pos].type != Token::Sym || t[*pos].text != close) {
+    *why = std::string("an index is a number or a constant such as char(セリオ), closed by '") + close + "'";
+    return false;
+  }
+  ++*pos;
+  *n = w;
+  return true;
+}
+
 bool Compiler::ParseOperand(const std::vector<Token>& t, size_t* pos, const Names* names,
-                            int32_t* word, bool* literal, std::string* why) {
+                            int32_t* word, bool* literal, std::string* why, const ConstantForm** form) {
   size_t& i = *pos;
   *literal = false;
+  if (form) *form = nullptr;
   if (i >= t.size()) {
     *why = "expected an operand";
     return false;
@@ -786,13 +910,41 @@ bool Compiler::ParseOperand(const std::vector<Token>& t, size_t* pos, const Name
       neg = true;
       ++i;
     }
-    if (i + 1 >= t.size() || t[i].type != Token::Num || t[i + 1].type != Token::Sym ||
-        t[i + 1].text != close) {
-      *why = "'" + k.text + (bracket ? "[' needs a number and ']'" : "(' needs a number and ')'");
-      return false;
+    const ConstantForm* named = nullptr;  // a form given a table name
+    for (const ConstantForm& f : kConstantForms)
+      if (paren && k.text == f.name && f.tables > 0 && i + 1 < t.size() && t[i].type == Token::Ident &&
+          t[i + 1].type == Token::Sym && t[i + 1].text == close)
+        named = &f;
+    int64_t n = 0;
+    if (named) {
+      std::string firstWhy;
+      bool found = false;
+      for (int kind = 0; kind < named->tables && !found; ++kind) {
+        int id;
+        std::string w;
+        if (LookUpTableName(named->kinds[kind], t[i].text, &id, &w)) {
+          n = id;
+          found = true;
+        } else if (kind == 0) {
+          firstWhy = w;
+        }
+      }
+      if (!found) {
+        *why = firstWhy;
+        return false;
+      }
+      i += 2;
+    } else if (bracket) {
+      if (!ParseIndex(t, &i, close, &n, why)) return false;
+    } else {
+      if (i + 1 >= t.size() || t[i].type != Token::Num || t[i + 1].type != Token::Sym ||
+          t[i + 1].text != close) {
+        *why = "'" + k.text + "(' needs a number or a name and ')'";
+        return false;
+      }
+      n = t[i].num;
+      i += 2;
     }
-    int64_t n = t[i].num;
-    i += 2;
     if (bracket) {
       for (const IndexedOperand& o : kIndexedOperands)
         if (k.text == o.name) {
@@ -825,6 +977,7 @@ bool Compiler::ParseOperand(const std::vector<Token>& t, size_t* pos, const Name
         }
         *word = int32_t(n + f.offset);
         *literal = true;
+        if (form) *form = &f;
         return true;
       }
     *why = "unknown function '" + k.text + "()'";
@@ -866,8 +1019,10 @@ int32_t OperatorWord(const std::string& s) {
 
 bool Compiler::ParseExpression(const ArgDef& def, const std::vector<Token>& t,
                                std::vector<int32_t>* words, std::optional<int64_t>* constant,
-                               std::string* why) {
+                               std::string* why, const ConstantForm** form) {
   words->clear();
+  if (form) *form = nullptr;
+  const ConstantForm* lastForm = nullptr;
   size_t i = 0;
   int32_t op = 0;  // operator before the current term, 0 for the first
   bool allLiteral = true;
@@ -884,7 +1039,7 @@ bool Compiler::ParseExpression(const ArgDef& def, const std::vector<Token>& t,
     }
     int32_t w;
     bool literal;
-    if (!ParseOperand(t, &i, def.names, &w, &literal, why)) return false;
+    if (!ParseOperand(t, &i, def.names, &w, &literal, why, &lastForm)) return false;
     // A negated operand is stored by turning the operator around; the format has
     // no negative literals (negative operand words name game values).
     int32_t storedOp = op;
@@ -923,6 +1078,8 @@ bool Compiler::ParseExpression(const ArgDef& def, const std::vector<Token>& t,
   }
   if (allLiteral) *constant = value;
   else constant->reset();
+  // A lone named constant tells what kind of thing it counts.
+  if (form && words->size() == 1) *form = lastForm;
   return true;
 }
 
@@ -1021,7 +1178,7 @@ bool Compiler::ParseArg(int line, const ArgDef& def, int index, const std::strin
   std::string why;
   std::string where = "argument " + std::to_string(index + 1) + " (" + def.what + "): ";
   auto fail = [&](const std::string& m) {
-    diag_.Error(line, where + m);
+    Err(line, where + m);
     return false;
   };
   if (raw.empty()) return fail("missing");
@@ -1042,6 +1199,7 @@ bool Compiler::ParseArg(int line, const ArgDef& def, int index, const std::strin
     case Role::Int: {
       if (!ParseIntValue(&def, t, &out->value, &why)) return fail(why);
       if (!CheckValue(def, out->value, &why)) return fail(why);
+      out->constant = out->value;
       return true;
     }
     case Role::RefWrite:
@@ -1058,8 +1216,33 @@ bool Compiler::ParseArg(int line, const ArgDef& def, int index, const std::strin
     }
     case Role::Expr: {
       std::optional<int64_t> constant;
-      if (!ParseExpression(def, t, &out->expr, &constant, &why)) return fail(why);
+      const ConstantForm* form = nullptr;
+      if (!ParseExpression(def, t, &out->expr, &constant, &why, &form)) return fail(why);
+      if (def.accept != Accept::Any && form) {
+        // The form's own number, then what this argument counts.
+        const int64_t n = *constant - form->offset;
+        const std::string kind = form->name;
+        int64_t v = 0;
+        switch (def.accept) {
+          case Accept::JoinWeapon:
+            if (kind != "weapon") return fail("expected a weapon, such as weapon(2), not " + kind + "()");
+            v = n + 1;
+            break;
+          case Accept::JoinItem:
+            if (kind != "item") return fail("expected an item, such as item(0), not " + kind + "()");
+            v = n + 1;
+            break;
+          case Accept::EnemyNumber:
+            if (kind != "enemy") return fail("expected an enemy, such as enemy(ツノウサギ), not " + kind + "()");
+            v = n;
+            break;
+          case Accept::Any: break;
+        }
+        out->expr = {int32_t(v)};
+        constant = v;
+      }
       if (constant && !CheckValue(def, *constant, &why)) return fail(why);
+      out->constant = constant;
       return true;
     }
     default:
@@ -1138,8 +1321,9 @@ std::string TriggerSource(int id) {
 }  // namespace
 
 bool CompileEventScript(const std::string& source, const std::string& fileName,
-                        std::vector<int32_t>* words, std::vector<std::string>* errors) {
-  Compiler c(fileName);
+                        std::vector<int32_t>* words, std::vector<std::string>* errors,
+                        const EventCompileOptions& options) {
+  Compiler c(fileName, options);
   words->clear();
   bool ok = c.Run(source, words);
   *errors = c.Errors();

@@ -16,6 +16,10 @@ void Diagnostics::Error(int line, const std::string& message) {
   messages_.push_back(file_ + ":" + std::to_string(line) + ": " + message);
 }
 
+void Diagnostics::ErrorIn(const std::string& file, int line, const std::string& message) {
+  messages_.push_back(file + ":" + std::to_string(line) + ": " + message);
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   size_t start = 0;

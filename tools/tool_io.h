@@ -13,6 +13,8 @@ class Diagnostics {
  public:
   explicit Diagnostics(std::string file) : file_(std::move(file)) {}
   void Error(int line, const std::string& message);
+  // An error in another file that this source draws on (an included file).
+  void ErrorIn(const std::string& file, int line, const std::string& message);
   bool Ok() const { return messages_.empty(); }
   const std::vector<std::string>& Messages() const { return messages_; }
   const std::string& File() const { return file_; }

@@ -138,6 +138,21 @@ TEST(EnemyBuilder, SmallRecordGivesHandWorkedWords) {
   EXPECT_EQ(words, expected);
 }
 
+// Skills, abilities and action-table entries by their table names.
+TEST(EnemyBuilder, TableNamesBuildTheSameRecordAsNumbers) {
+  const std::string stats = "hp 50\nattack 10\ndefense 2\naccuracy 70\nevasion 5\nspeed 20\nendurance 12\n";
+  std::vector<int32_t> byNumber, byName;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(content::BuildEnemy(stats + "skill 16 3\nskill 19 2\nability 134 2\nai all: 16 5 single, 19 3\n",
+                                  "e.txt", &byNumber, &errors));
+  ASSERT_TRUE(content::BuildEnemy(
+      stats + reinterpret_cast<const char*>(u8"skill 攻撃 3\nskill 小手打ち 2\nability 剣技の心得 2\n"
+                                            u8"ai all: 攻撃 5 single, 小手打ち 3\n"),
+      "e.txt", &byName, &errors))
+      << Joined(errors);
+  EXPECT_EQ(byName, byNumber);
+}
+
 TEST(EnemyBuilder, BadSources) {
   const std::string stats = "hp 50\nattack 10\ndefense 2\naccuracy 70\nevasion 5\nspeed 20\nendurance 12\n";
   std::string seventeen;
@@ -162,6 +177,9 @@ TEST(EnemyBuilder, BadSources) {
       {stats + "hp 3\n", 8, "hp given twice"},
       {"hp 50\n", 1, "missing attack"},
       {"hp 0\n" + stats.substr(6), 1, "out of range for hp"},
+      {stats + reinterpret_cast<const char*>(u8"skill 火の玉もどき 1\n"), 8, "no skill is named"},
+      {stats + reinterpret_cast<const char*>(u8"ability 攻撃 1\n"), 8, "no ability is named"},
+      {stats + reinterpret_cast<const char*>(u8"skill 16 1\nai all: 小手打ち 5\n"), 9, "which the enemy does not hold"},
   };
   for (const Case& c : cases) {
     std::vector<int32_t> words = {1};
