@@ -11,12 +11,13 @@ add_library(content_tools STATIC
   ${CONTENT_TOOL_DIR}/event_script.cpp
   ${CONTENT_TOOL_DIR}/map_builder.cpp
   ${CONTENT_TOOL_DIR}/enemy_builder.cpp
-  ${CONTENT_TOOL_DIR}/help_builder.cpp)
+  ${CONTENT_TOOL_DIR}/help_builder.cpp
+  ${CONTENT_TOOL_DIR}/content_check.cpp)
 # Tools handle text as UTF-8 and convert it to Shift-JIS themselves.
 target_compile_options(content_tools PRIVATE -Wall -Wextra -Wno-unused-parameter)
 target_link_libraries(content_tools PUBLIC quillon_game platform)
 
-foreach(tool eventc eventdis mapc enemyc helpc)
+foreach(tool eventc eventdis mapc enemyc helpc contentcheck)
   add_executable(quillon_${tool} ${CONTENT_TOOL_DIR}/${tool}_main.cpp)
   target_compile_options(quillon_${tool} PRIVATE -Wall -Wextra)
   target_link_libraries(quillon_${tool} PRIVATE content_tools)

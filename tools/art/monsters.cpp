@@ -1,4 +1,4 @@
-// monsters.txt: enemy battle units that are not people: slimes, beasts and bats.
+// monsters.txt: enemy battle units that are not people: slimes, beasts, bats and hares.
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -11,13 +11,14 @@ namespace art {
 
 namespace {
 
-enum class Form { kSlime, kBeast, kBat };
+enum class Form { kSlime, kBeast, kBat, kHare };
 
 struct Monster {
   Form form = Form::kSlime;
   Color body = 0xFF50B0E0;
   Color belly = 0xFFB0E0F8;
   Color eye = 0xFFFFFFFF;
+  Color horn = 0xFFF4ECD0;
 };
 
 // How a pose bends the body: shift, squash and the open mouth.
@@ -112,6 +113,38 @@ Image DrawMonsterLeft(const Monster& m, Pose pose) {
       }
       break;
     }
+    case Form::kHare: {
+      // A hare sitting up on its big hind feet, long ears back, a horn on its brow.
+      if (b.down) {
+        c.FillEllipse(18, 27, 9, 3.5, m.body);
+        c.FillCircle(8, 26, 3.5, m.body);
+        c.Line(10, 24, 16, 22, Shade(m.body, 0.85));
+        c.Line(10, 25, 17, 23, Shade(m.body, 0.85));
+        c.Line(6, 24, 3, 21, m.horn);
+        Eye(c, 7, 26, m, true);
+        break;
+      }
+      int x = b.dx, y = b.dy + (b.step == 2 ? -3 : 0);
+      int reach = b.step == 1 ? 2 : 0;
+      c.FillEllipse(21 + x, 27 + y, 6, 2, Shade(m.body, 0.8));   // hind foot
+      c.FillEllipse(20 + x, 23 + y, 5, 4, Shade(m.body, 0.9));   // haunch
+      c.FillEllipse(18 + x, 20 + y, 7.5 * b.wide, 6 * b.tall, m.body);
+      c.FillEllipse(15 + x, 22 + y, 4.5 * b.wide, 3, m.belly);
+      c.FillCircle(25 + x, 18 + y, 2.5, m.belly);                // tail
+      c.FillRect(11 + x - reach, 23 + y, 12 + x - reach, 28, m.body);  // fore paw
+      c.FillEllipse(15 + x, 6 + y, 1.8, 5.5, Shade(m.body, 0.8));  // far ear
+      c.FillEllipse(12 + x, 5 + y, 1.8, 5.5, m.body);              // near ear
+      c.FillEllipse(12 + x, 5 + y, 0.7, 3.5, Mix(m.belly, 0xFFF090A0, 0.5));
+      c.FillCircle(10 + x, 14 + y, 5, m.body);
+      c.FillEllipse(7 + x, 16 + y, 2.5, 2, m.belly);
+      c.Set(5 + x, 15 + y, 0xFFE07080);
+      c.Line(8 + x, 10 + y, 5 + x, 3 + y, m.horn);                // the horn
+      c.Line(9 + x, 10 + y, 6 + x, 4 + y, m.horn);
+      c.Set(5 + x, 3 + y, Shade(m.horn, 0.7));
+      Eye(c, 9 + x, 13 + y, m, b.eyesClosed);
+      if (b.mouth) c.FillRect(5 + x, 18 + y, 8 + x, 18 + y, 0xFF401818);
+      break;
+    }
     case Form::kBat: {
       if (b.down) {
         c.FillEllipse(16, 27, 5, 3, m.body);
@@ -179,13 +212,14 @@ bool DrawMonsters(const std::string& recipePath, std::vector<OutputFile>* files,
     if (form == "slime") m.form = Form::kSlime;
     else if (form == "beast") m.form = Form::kBeast;
     else if (form == "bat") m.form = Form::kBat;
+    else if (form == "hare") m.form = Form::kHare;
     else {
-      *error = line.Where() + ": forms are slime, beast and bat";
+      *error = line.Where() + ": forms are slime, beast, bat and hare";
       return false;
     }
     Options o;
     if (!o.Parse(line, 3, error)) return false;
-    for (auto [key, target] : {std::pair{"body", &m.body}, {"belly", &m.belly}, {"eye", &m.eye}}) {
+    for (auto [key, target] : {std::pair{"body", &m.body}, {"belly", &m.belly}, {"eye", &m.eye}, {"horn", &m.horn}}) {
       std::string v = o.TakeString(key, "");
       if (!v.empty() && !ParseColor(v, target)) {
         *error = line.Where() + ": " + key + "=" + v + " is not a colour (#RRGGBB)";
