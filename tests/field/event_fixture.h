@@ -27,10 +27,11 @@ constexpr int32_t kDiv = kEventOpDiv;
 constexpr int32_t kMod = kEventOpMod;
 constexpr int32_t VarWord(int i) { return int32_t(0xFFFE0000u | uint32_t(i)); }
 
-inline std::vector<int32_t> Compile(const std::string& source) {
+// fileName places the script for its include lines.
+inline std::vector<int32_t> Compile(const std::string& source, const std::string& fileName = "test.txt") {
   std::vector<int32_t> words;
   std::vector<std::string> errors;
-  const bool ok = content::CompileEventScript(source, "test.txt", &words, &errors);
+  const bool ok = content::CompileEventScript(source, fileName, &words, &errors);
   std::string all;
   for (const std::string& e : errors) all += e + "\n";
   EXPECT_TRUE(ok) << all;
@@ -79,8 +80,8 @@ class EventTest : public ::testing::Test {
 
   // The script of map 1, compiled; Run also loads the map with the player on (5, 5),
   // which runs the load trigger's script in the load's first update.
-  void Script(const std::string& source, int map = 1) {
-    w.dir.WriteWords(fieldtest::EventPath(map), Compile(source));
+  void Script(const std::string& source, int map = 1, const std::string& fileName = "test.txt") {
+    w.dir.WriteWords(fieldtest::EventPath(map), Compile(source, fileName));
   }
   void Run(const std::string& source) {
     Script(source);

@@ -121,8 +121,12 @@ start:
 // ---------------------------------------------------------------------------
 // The demo world's scripts on plain maps.
 
+std::filesystem::path ContentScriptPath(const char* name) {
+  return std::filesystem::path(__FILE__).parent_path() / "../../content/event" / name;
+}
+
 std::string ContentScript(const char* name) {
-  const std::filesystem::path p = std::filesystem::path(__FILE__).parent_path() / "../../content/event" / name;
+  const std::filesystem::path p = ContentScriptPath(name);
   std::ifstream in(p);
   std::stringstream text;
   text << in.rdbuf();
@@ -159,7 +163,7 @@ class DemoScriptTest : public EventTest {
 
 TEST_F(DemoScriptTest, HillGreetsOnceThenLeadsToTheTown) {
   w.WriteMap(0, 20, 15);
-  Script(ContentScript("event0000.txt"), 0);
+  Script(ContentScript("event0000.txt"), 0, ContentScriptPath("event0000.txt").string());
   w.Load(0, 5, 5);
   EXPECT_EQ(s.location, 0);
   Continue();
@@ -183,7 +187,7 @@ TEST_F(DemoScriptTest, HillGreetsOnceThenLeadsToTheTown) {
 }
 
 TEST_F(DemoScriptTest, TownElderTellsTheStoryAndGivesAGiftOnce) {
-  Script(ContentScript("event0001.txt"));
+  Script(ContentScript("event0001.txt"), 1, ContentScriptPath("event0001.txt").string());
   w.Load(1, 1, 9);
   EXPECT_TRUE(f.chars[3].active) << "the elder stands in the square";
   EXPECT_EQ(s.location, 1);
