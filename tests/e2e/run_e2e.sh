@@ -61,13 +61,18 @@ wait_exit() {
 start_game
 geom=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w"x"h}')
 [ "$geom" = "640x480" ] || fail "window is $geom, not 640x480"
-sleep 1
-import -window "$win" "$work/shot.png" 2>/dev/null || fail "screenshot failed"
+# The title menu's box (window face colour) stands over the dimmed map. On a
+# loaded machine the first frames can take a while: look again for up to 15 s.
+face=
+for _ in $(seq 75); do
+  sleep 0.2
+  import -window "$win" "$work/shot.png" 2>/dev/null || fail "screenshot failed"
+  face=$(convert "$work/shot.png" -format '%[hex:p{130,70}]' info:)
+  [ "$face" = "FFFFC0" ] && break
+done
 size=$(identify -format '%wx%h' "$work/shot.png")
 [ "$size" = "640x480" ] || fail "screenshot is $size"
 [ -n "${QUILLON_E2E_SHOTS:-}" ] && cp "$work/shot.png" "$QUILLON_E2E_SHOTS/window.png"
-# The title menu's box (window face colour) stands over the dimmed map.
-face=$(convert "$work/shot.png" -format '%[hex:p{130,70}]' info:)
 [ "$face" = "FFFFC0" ] || fail "no title menu in the window (pixel $face)"
 "$closer" "$win" || fail "could not ask the window to close"
 wait_exit "close box"
