@@ -102,8 +102,10 @@ bool CField::RunPendingEvents() {
   CPairNode* e = queue;
   int p = 0;
   while (e) {
-    if (e->a != 0) {
-      if (e->a != INT_MIN) e->a -= 1;
+    // Once a runaway script has spent the step's commands, the scripts due to start
+    // keep their places ahead of its continuation and start at the next step.
+    if (e->a != 0 || commandBudget <= 0) {
+      if (e->a != 0 && e->a != INT_MIN) e->a -= 1;
       if (e->a < kKeyWaitReady) nextPrompt = true;
       before = e;
       e = e->next;

@@ -307,6 +307,31 @@ start:
   EXPECT_GT(Var(2), forks);
 }
 
+// A script that loops without waiting spends each step's commands, yet the other
+// scripts keep running: the ones due when it runs out start at the next step,
+// ahead of its continuation.
+TEST_F(InterpreterTest, ScriptsBesideALoopWithoutAWaitKeepRunning) {
+  Run(U8(u8R"(
+on load spin
+on frame each
+on interval every30
+spin:
+  set var[3], var[3] + 1
+  goto spin
+each:
+  set var[1], var[1] + 1
+  end
+every30:
+  set var[2], var[2] + 1
+  end
+)"));
+  for (int u = 0; u < 360; ++u) f.Update();
+  EXPECT_EQ(Var(2), 12) << "trigger 2 fired at iterations 1, 31, ..., 331";
+  EXPECT_GE(Var(1), 358) << "the every-iteration script ran nearly every step";
+  EXPECT_GT(Var(3), 360 * 5000) << "the loop still runs most of each step";
+  EXPECT_TRUE(Waiting());
+}
+
 TEST_F(InterpreterTest, TransitionEndsTheUpdateAndTheRestOfTheQueueWaits) {
   Run(U8(u8R"(
 on load start
