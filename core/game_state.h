@@ -13,6 +13,9 @@ struct Rect {
 };
 
 enum : int { MODE_FIELD = 0, MODE_BATTLE = 1 };
+
+// High-speed rates the settings offer: rate r runs the field 2^(r + 1) times per frame.
+constexpr int kHiSpeedRateCount = 3;
 using GameMode = int;
 
 class CGameState {
@@ -259,7 +262,7 @@ class CGameState {
   uint8_t soundOn = 1;
   int battleSpeed = 2;
   uint8_t battleCamera = 1;
-  int hiSpeedRate = 0;
+  int hiSpeedRate = 0;  // 0 .. kHiSpeedRateCount - 1
   int autoSave = 2;
   uint8_t countDisplay = 1;
 

@@ -1,5 +1,6 @@
 #include "field/field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,9 @@ namespace {
 
 constexpr uint32_t kSpriteKey = 0xFF008080;
 constexpr int kPlayerSpeed = 2;
-constexpr int kHighestHiSpeedRate = 2;
+// The settings' slowest and fastest high speeds, in iterations per frame.
+constexpr double kFewestHiSpeedIterations = 2.0;
+constexpr double kMostHiSpeedIterations = double(2 << (kHiSpeedRateCount - 1));
 
 // The "help" ids a message can link: items by ItemIndex, items by ItemId, then help ids.
 constexpr int kHelpLinkItemIds = 1024;
@@ -24,10 +27,10 @@ constexpr int kHelpLinkHelpIds = 2048;
 // Update iterations per frame.
 int Iterations(bool hiSpeed, int rate) {
   if (!hiSpeed) return 1;
-  // Rates above the settings screen's range come only from a damaged file; they
-  // would make a frame run for hours, so they run as the fastest rate.
-  if (rate > kHighestHiSpeedRate) rate = kHighestHiSpeedRate;
-  return int(std::pow(2.0, rate + 1));
+  // 2^(rate + 1), kept within the rates the settings offer: a damaged file's rate
+  // would otherwise stop the field (no iteration) or hold one frame for hours.
+  const double n = std::pow(2.0, double(rate) + 1.0);
+  return int(std::clamp(n, kFewestHiSpeedIterations, kMostHiSpeedIterations));
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ const char* const kLabels[kRowCount] = {
 };
 const char* const kBattleSpeeds[5] = {"とてもおそい", "おそい", "ふつう", "はやい", "とてもはやい"};
 const char* const kAutoSaves[5] = {"しない", "１マップごと", "３マップごと", "５マップごと", "１０マップごと"};
-constexpr int kHiSpeedRates = 3;  // ×2, ×4, ×8
 constexpr int kHelpFirstRow = 798;
 constexpr int kHelpPadRow = 830;
 
@@ -69,7 +68,7 @@ void CGameState::DrawSettingsWindow(CWindow* w) {
         break;
       case kRowCamera: value = OnOff(battleCamera); break;
       case kRowHiSpeed:
-        if (hiSpeedRate >= 0 && hiSpeedRate < kHiSpeedRates) {
+        if (hiSpeedRate >= 0 && hiSpeedRate < kHiSpeedRateCount) {
           std::snprintf(buf, sizeof buf, "×%d", 2 << hiSpeedRate);
           value = buf;
         }
@@ -122,7 +121,7 @@ void CGameState::InputSettingsWindow(int button, CWindow* w) {
     case kRowSound: soundOn = !soundOn; break;
     case kRowBattleSpeed: battleSpeed = Step(battleSpeed, button, 5); break;
     case kRowCamera: battleCamera = !battleCamera; break;
-    case kRowHiSpeed: hiSpeedRate = Step(hiSpeedRate, button, kHiSpeedRates); break;
+    case kRowHiSpeed: hiSpeedRate = Step(hiSpeedRate, button, kHiSpeedRateCount); break;
     case kRowAutoSave: autoSave = Step(autoSave, button, 5); break;
     case kRowCountDisplay: countDisplay = !countDisplay; break;
     case kRowFullScreen: w->params[kEditedDisplayMode] = !w->params[kEditedDisplayMode]; break;

@@ -1,5 +1,6 @@
 // The interpreter: triggers and the pending-event queue, waits counted in field
 // iterations, jumps, conditions, choices and scripts that start a transition.
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,7 +53,11 @@ start:
     int rate;
     int frames;
   };
-  for (const Case c : {Case{false, 0, 120}, Case{true, 0, 60}, Case{true, 1, 30}, Case{true, 2, 15}}) {
+  // Rates outside the settings' 0..2 come from a damaged file: the formula, kept
+  // within the settings' x2 to x8.
+  for (const Case c : {Case{false, 0, 120}, Case{true, 0, 60}, Case{true, 1, 30}, Case{true, 2, 15},
+                       Case{true, 3, 15}, Case{true, INT_MAX, 15}, Case{true, -1, 60}, Case{true, -5, 60},
+                       Case{true, INT_MIN, 60}, Case{false, 7, 120}}) {
     SCOPED_TRACE(testing::Message() << "rate " << c.rate << (c.hiSpeed ? " fast" : " normal"));
     f.hiSpeed = c.hiSpeed;
     s.hiSpeedRate = c.rate;
