@@ -11,6 +11,7 @@
 constexpr int kTableTextSize = 24;
 
 constexpr int kCharacterCount = 16;
+constexpr int kHeroCharacter = 0;       // row of the hero
 constexpr int kSkillCount = 127;        // skill ids 0..126: rows of gSkillTable
 constexpr int kFirstAbilityId = 127;    // 127..253: passive abilities, names only
 constexpr int kLastAbilityId = 253;

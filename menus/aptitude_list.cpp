@@ -16,7 +16,8 @@ namespace roster {
 void BuildCandidates(const CGameState* s, CWindow* w) {
   int n = 0;
   for (int c : gCandidateOrder) {
-    if (s->available[c] == 0) continue;
+    // The hero is never a candidate, also while leading the waiting second party.
+    if (c == kHeroCharacter || s->available[c] == 0) continue;
     bool inParty = false;
     for (int slot = 0; slot < members::kPartySlots; ++slot)
       if (s->party[slot] == c) inParty = true;

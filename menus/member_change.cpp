@@ -14,7 +14,6 @@ namespace partychange {
 namespace {
 
 constexpr uint32_t kMarkerColor = 0x80FFFFFF;
-constexpr int kHero = 0;
 constexpr int kSecondLeader = 1;
 
 bool Holds(const int8_t* slots, int character) {
@@ -32,7 +31,7 @@ const char* NameOf(int character) {
 void BuildCandidates(const CGameState* s, CWindow* w, bool bothParties) {
   int n = 0;
   for (int c : gCandidateOrder) {
-    if (c == kHero || c < 0 || c >= kCharacterCount || s->available[c] == 0) continue;
+    if (c == kHeroCharacter || c < 0 || c >= kCharacterCount || s->available[c] == 0) continue;
     if (Holds(s->party, c) || (bothParties && Holds(s->reserveParty, c))) continue;
     w->params[kFirstParam + n++] = c;
   }
@@ -121,7 +120,7 @@ void CGameState::DrawPartyPanels(CWindow* w, int selector) {
 
   if (twoParties) {
     DrawBox(this, 60, 50, 220, 80);
-    DrawText(NameOf(kHero), 64, 56);
+    DrawText(NameOf(kHeroCharacter), 64, 56);
   } else {
     DrawBox(this, 30, 50, 350, 80);
     DrawText("メンバーの変更", 34, 56);

@@ -41,6 +41,8 @@ TEST_F(RosterListTest, CandidatesInTheirOrderAndTheListsTop) {
       {"three", {0, 1, -1, -1, -1, -1, -1, 3}, {0, 1, 2, 3, 5, 15}, {5, 2, 15}, 150},
       {"four", {0}, {8, 2, 4, 12}, {8, 12, 2, 4}, 146},
       {"none", {0}, {}, {}, 150},
+      // After a party switch the hero waits in the second party, out of every slot.
+      {"party switched", {1, 3}, {0, 1, 2, 3, 5}, {5, 2}, 150},
   };
   for (int type : {WND_APT_LIST, WND_EQUIPPABLE}) {
     for (const Case& c : cases) {
