@@ -153,7 +153,9 @@ TEST_F(NewGameTest, FirstMarketVisitNeverOffersAFreeGood) {
       if (soldOut) continue;
       ++offered;
       EXPECT_GT(s.marketPrice[m], 0) << "slot " << m;
-      EXPECT_FALSE(Contains(texts, {"0 MS     ", 418, y, true})) << "slot " << m;
+      char price[32];
+      std::snprintf(price, sizeof price, "%d MS     ", s.marketPrice[m]);
+      EXPECT_TRUE(Contains(texts, {price, 416, y, true})) << "slot " << m;  // right edge 418, 2 px inside
     }
     EXPECT_GT(offered, 0) << "the spare copies are on offer";
     CloseAll();
