@@ -40,6 +40,12 @@ int WinMain(InstanceHandle instance, InstanceHandle previous, char* commandLine,
 intptr_t WndProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 bool CreateMainWindow(InstanceHandle instance, WindowHandle* window, int showCommand);
 
+// WinMain's start-up (settings, window, device, font, game) and shutdown, also
+// used by the headless play harness. StartGame is false when there is no
+// display or no window.
+bool StartGame(InstanceHandle instance, int showCommand);
+void StopGame();
+
 void OnStartup();
 void GameInit();
 void GameUpdate();

@@ -85,9 +85,7 @@ void SetWindowTitle(const char* text) {
 void SetFrameRate(double framesPerSecond) { gFrameTime = 1000.0 / framesPerSecond; }
 void SetFrameSkip(uint8_t flag) { gFrameSkip = flag; }
 
-int WinMain(InstanceHandle instance, InstanceHandle, char*, int showCommand) {
-  OnStartup();
-
+bool StartGame(InstanceHandle instance, int showCommand) {
   // Missing file: windowed; an empty one reads -1, which is full screen.
   if (int mode = 0; ReadDisplayMode(&mode)) gWindowed = mode == 0 ? 1 : 0;
 
@@ -95,13 +93,13 @@ int WinMain(InstanceHandle instance, InstanceHandle, char*, int showCommand) {
   std::string error;
   if (!plat::InitVideo(&error)) {
     std::fprintf(stderr, "Quillon: no display available (%s)\n", error.c_str());
-    return 1;
+    return false;
   }
   CreateMainWindow(instance, &gMainWindow, showCommand);
   if (!gMainWindow) {
     std::fprintf(stderr, "Quillon: the window could not be created\n");
     plat::ShutdownVideo();
-    return 1;
+    return false;
   }
   plat::ShowCursor(gWindowed != 0);
 
@@ -111,11 +109,19 @@ int WinMain(InstanceHandle instance, InstanceHandle, char*, int showCommand) {
   GameInit();
   gDx.active = 1;
   gFrameStart = double(plat::TimeGetTime());
+  return true;
+}
 
-  int exitCode = RunMainLoop();
-
+void StopGame() {
   GameRelease();
   gDx.Release();
   plat::ShutdownVideo();
+}
+
+int WinMain(InstanceHandle instance, InstanceHandle, char*, int showCommand) {
+  OnStartup();
+  if (!StartGame(instance, showCommand)) return 1;
+  int exitCode = RunMainLoop();
+  StopGame();
   return exitCode;
 }
