@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The harness itself: a missed checkpoint fails the run and is named with its
+# line; the same replay with the same seed gives the same report and pictures.
+# Usage: check_harness.sh QUILLON_PLAY REPLAY_DIR
+set -uo pipefail
+play=$1
+dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "play_harness: FAIL: $*"; exit 1; }
+
+"$play" "$dir/wrong_checkpoint.replay" >"$work/wrong.txt" 2>&1
+rc=$?
+cat "$work/wrong.txt"
+[ "$rc" -eq 1 ] || fail "a wrong checkpoint gave exit code $rc"
+grep -q '^FAIL .*wrong_checkpoint.replay:6  check money = 999: money is 0$' "$work/wrong.txt" ||
+  fail "the report does not name the missed checkpoint"
+grep -q '^state at frame [0-9]*: field; map 0' "$work/wrong.txt" || fail "the report has no state"
+grep -q '^result: FAIL at .*wrong_checkpoint.replay:6 (1 of 3 checkpoints met)$' "$work/wrong.txt" ||
+  fail "the result line does not name the line"
+echo "play_harness: a wrong checkpoint fails and is named"
+
+for run in 1 2; do
+  mkdir -p "$work/run$run"
+  "$play" "$dir/town.replay" --out "$work/run$run" >"$work/report$run.txt" 2>&1 ||
+    { cat "$work/report$run.txt"; fail "run $run of town.replay failed"; }
+done
+cmp -s "$work/report1.txt" "$work/report2.txt" ||
+  { diff "$work/report1.txt" "$work/report2.txt"; fail "two runs gave different reports"; }
+shots=0
+for f in "$work"/run1/*.png; do
+  cmp -s "$f" "$work/run2/$(basename "$f")" || fail "$(basename "$f") differs between two runs"
+  shots=$((shots + 1))
+done
+[ "$shots" -ge 4 ] || fail "only $shots pictures were written"
+echo "play_harness: two runs with one seed gave the same report and $shots identical pictures"
