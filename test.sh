@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite headless: a short bounded run of
-# every fuzz target, then the unit and integration tests and the end-to-end test of
-# the real binary under Xvfb (ctest's summary closes the run).
+# Builds everything and runs the whole test suite headless: a fixed number of runs of
+# every fuzz target from a fixed seed, then the unit and integration tests and the
+# end-to-end test of the real binary under Xvfb (ctest's summary closes the run).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/setup.sh" test
@@ -15,7 +15,7 @@ if command -v clang++ >/dev/null 2>&1 && [ "${QUILLON_SKIP_FUZZ:-0}" != 1 ]; the
   fuzz="$top/build/fuzz"
   CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz" -DQUILLON_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$fuzz" -j"$jobs"
-  "$top/scripts/run_fuzzers.sh" "$fuzz" "${QUILLON_FUZZ_SECONDS:-20}"
+  "$top/scripts/run_fuzzers.sh" "$fuzz"
 else
   echo "clang not found: fuzz targets skipped"
 fi

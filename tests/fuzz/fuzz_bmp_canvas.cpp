@@ -1,44 +1,18 @@
 // Untrusted sprite and picture files through the square-canvas loader, the
 // texture loader and the surface loader (all read the file themselves).
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "framework/dx_system.h"
 #include "platform/image.h"
-
-namespace {
-
-std::string gDir;
-
-void RemoveDir() {
-  std::remove((gDir + "/sprite.bmp").c_str());
-  rmdir(gDir.c_str());
-}
-
-const std::string& FilePath() {
-  static const std::string path = [] {
-    char dir[] = "/tmp/quillon-fuzz-XXXXXX";
-    if (!mkdtemp(dir)) __builtin_trap();
-    gDir = dir;
-    std::atexit(RemoveDir);
-    return gDir + "/sprite.bmp";
-  }();
-  return path;
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = FilePath();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const fuzz::WorkFolder folder("canvas", "");
+  static const std::string path = folder.path() + "/sprite.bmp";
+  fuzz::WriteBytes(path, data, size);
 
   uint8_t* image = nullptr;
   int w = 0, h = 0, n = 0;

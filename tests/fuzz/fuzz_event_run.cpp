@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,38 +16,24 @@
 #include "field/field.h"
 #include "field/map_file.h"
 #include "framework/dx_system.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 constexpr int kUpdates = 300;
 
-void WriteFile(const char* path, const void* data, size_t size) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) std::abort();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-}
-
-std::string gWorkDir;
-std::string gFuzzerDir;
-
-// A working folder with a 20x15 map 0 whose middle row blocks, and the device,
-// once per process. No font: text is measured and drawn as nothing. Each input
-// runs inside the folder; the fuzzer's own relative paths stay valid outside it.
-void Prepare() {
+// A working folder (removed at exit) with a 20x15 map 0 whose middle row blocks,
+// and the device, once per process. No font: text is measured and drawn as
+// nothing. Each input runs inside the folder; the fuzzer's own relative paths
+// stay valid outside it.
+const fuzz::WorkFolder& Prepare() {
+  static const fuzz::WorkFolder folder("event-run", "data/map");
   static bool done = false;
-  if (done) return;
+  if (done) return folder;
   done = true;
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  char cwd[4096];
-  if (!getcwd(cwd, sizeof cwd)) std::abort();
-  gFuzzerDir = cwd;
-  char dir[] = "/tmp/fuzz-event-run-XXXXXX";
-  if (!mkdtemp(dir)) std::abort();
-  gWorkDir = dir;
-  if (chdir(dir) != 0) std::abort();
-  if (system("mkdir -p data/map data/event") != 0) std::abort();
+  std::filesystem::create_directories(folder.path() + "/data/event");
   std::vector<int32_t> rows;
   for (int y = 0; y < 15; ++y)
     for (int x = 0; x < 20; ++x) rows.push_back(y == 7 ? 300 : (x * 7 + y) % 40);
@@ -54,9 +41,11 @@ void Prepare() {
   std::vector<uint8_t> bytes;
   for (int32_t w : words)
     for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(uint32_t(w) >> (8 * i)));
-  WriteFile("data/map/map0000.map", bytes.data(), bytes.size());
+  fuzz::WriteBytes(folder.path() + "/data/map/map0000.map", bytes.data(), bytes.size());
+  folder.Enter();
   gDx.Init(nullptr, nullptr);
-  if (chdir(gFuzzerDir.c_str()) != 0) std::abort();
+  folder.Leave();
+  return folder;
 }
 
 // Closes every window as the game does: flagged, then deleted by the draw pass
@@ -75,9 +64,9 @@ void DropWindows(CGameState* state) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Prepare();
-  if (chdir(gWorkDir.c_str()) != 0) std::abort();
-  WriteFile("data/event/event0000.eve", data, size);
+  const fuzz::WorkFolder& folder = Prepare();
+  folder.Enter();
+  fuzz::WriteBytes("data/event/event0000.eve", data, size);
   std::srand(1);
 
   auto state = std::make_unique<CGameState>();
@@ -100,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (u % 60 == 59) field->Draw();
   }
   DropWindows(state.get());
-  if (chdir(gFuzzerDir.c_str()) != 0) std::abort();
+  folder.Leave();
   return 0;
 }

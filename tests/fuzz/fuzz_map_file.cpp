@@ -1,23 +1,17 @@
 // Any bytes as a map file: sizes are bounded and the cells stay in their array.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "field/map_file.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static char path[] = "/tmp/fuzz-map-XXXXXX";
-  static int fd = mkstemp(path);
-  if (fd < 0) return 0;
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const fuzz::WorkFolder folder("map", "");
+  static const std::string path = folder.path() + "/input.map";
+  fuzz::WriteBytes(path, data, size);
   static std::vector<int> cells(kMapCellCount);
   int width = 0, height = 0;
-  ReadMapFile(path, &width, &height, cells.data());
+  ReadMapFile(path.c_str(), &width, &height, cells.data());
   return 0;
 }

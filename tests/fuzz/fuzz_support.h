@@ -12,8 +12,10 @@
 
 namespace fuzz {
 
-// A working folder made once per process (in memory where /dev/shm exists) and
-// removed at exit, with the given sub-folder inside. Each input runs inside it and
+// A working folder made once per process and removed at exit, with the given
+// sub-folder inside: in $TMPDIR when set (the fuzz stage points it into its own
+// folder, which it removes even after a crash), else in memory where /dev/shm
+// exists. Each input runs inside it and
 // goes back to the caller's folder, so libFuzzer's relative corpus paths keep working.
 class WorkFolder {
  public:
@@ -22,7 +24,9 @@ class WorkFolder {
     if (!getcwd(here, sizeof here)) std::abort();
     previous_ = here;
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+    const char* tmp = std::getenv("TMPDIR");
+    std::filesystem::path base = tmp && *tmp ? std::filesystem::path(tmp)
+                                 : std::filesystem::is_directory("/dev/shm", ec)
                                      ? std::filesystem::path("/dev/shm")
                                      : std::filesystem::temp_directory_path();
     std::string tmpl = (base / (std::string("quillon-fuzz-") + tag + "-XXXXXX")).string();
