@@ -12,6 +12,8 @@ bool ReadMapFile(const char* path, int* width, int* height, int* cells) {
   *width = w;
   *height = h;
   bool ended = std::feof(f) != 0;
+  // Rows of no width hold no words: a huge height then has nothing to walk.
+  if (w <= 0) h = 0;
   for (int y = 0; y < h; ++y) {
     // Past the end every word reads -1; the rows still inside the array take it
     // without reading on, so a bad size in a short file cannot stall the load.

@@ -20,7 +20,8 @@ inline int MapCellIndex(int x, int y) { return x * kMapMaxSize + y; }
 // Reads a map file into cells (kMapCellCount entries, indexed x * 256 + y) and the
 // size. False when the file does not open: nothing is changed then. Words for x or
 // y from 256 on are read and dropped; cells outside the map keep their values.
-// Cells the file is too short for read as -1, as a word past the end does.
+// Cells the file is too short for read as -1, as a word past the end does. The
+// work is bounded by the file and the array whatever size the file claims.
 bool ReadMapFile(const char* path, int* width, int* height, int* cells);
 
 // The words of a map file; rowCells holds the cells row by row (y outer, x inner).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,6 +106,37 @@ TEST(MapFile, ShortFileWithHugeSizeEndsPromptly) {
   EXPECT_EQ(cells[MapCellIndex(1, 0)], -1);
   EXPECT_EQ(cells[MapCellIndex(3, 255)], -1);
   EXPECT_EQ(cells[MapCellIndex(4, 0)], 5);
+}
+
+TEST(MapFile, NoWidthWithHugeHeightReadsNothingAndEndsPromptly) {
+  // Rows of width 0 or less hold no words, so however many the file claims the
+  // reader has nothing to walk and leaves every cell as it was. The last case is
+  // the whole 9-byte file: two words and one stray byte.
+  struct Case {
+    std::vector<int32_t> words;
+    int stray;  // bytes after the words
+  };
+  const Case cases[] = {
+      {{0, 0x7FFFFFFF}, 1},
+      {{-1, 2000000000}, 0},
+      {{-0x7FFFFFFF, 0x7FFFFFFF, 12, 13}, 0},
+  };
+  for (const Case& c : cases) {
+    testutil::TempDir dir;
+    dir.WriteWords("m.map", c.words);
+    if (c.stray) {
+      FILE* f = std::fopen("m.map", "ab");
+      ASSERT_NE(f, nullptr);
+      std::fputc(0x41, f);
+      std::fclose(f);
+    }
+    std::vector<int> cells(kMapCellCount, 5);
+    int w = 7, h = 7;
+    ASSERT_TRUE(ReadMapFile("m.map", &w, &h, cells.data()));
+    EXPECT_EQ(w, c.words[0]);
+    EXPECT_EQ(h, c.words[1]);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 5), kMapCellCount);
+  }
 }
 
 // ---------------------------------------------------------------------------
