@@ -7,10 +7,6 @@
 
 namespace {
 
-// A script that loops without ever waiting would hold the game in one frame;
-// past this many commands in one pending-events step it continues at the next.
-constexpr int kCommandsPerStep = 10000;
-
 // A wait for a key accepts the key (and shows "Next") once below this delay.
 constexpr int kKeyWaitReady = -20;
 
@@ -68,6 +64,13 @@ constexpr CommandEntry kCommands[] = {
     {104, &CField::CmdSetHelpLink},
 };
 
+// What a command takes of a step's command budget: giving an item restocks the
+// whole market, worth many ordinary commands, so that a script that loops over
+// it costs no more of a frame than one that loops over anything else.
+constexpr int kGiveItemOpcode = 17;
+constexpr int kGiveItemCost = 16;
+int CommandCost(int opcode) { return opcode == kGiveItemOpcode ? kGiveItemCost : 1; }
+
 CommandHandler FindHandler(int opcode) {
   for (const CommandEntry& c : kCommands)
     if (c.opcode == opcode) return c.handler;
@@ -95,7 +98,7 @@ bool CField::FireTrigger(TriggerId id) {
 bool CField::RunPendingEvents() {
   if (commandIndex >= 0) return true;
   nextPrompt = false;
-  commandBudget = kCommandsPerStep;
+  commandBudget = commandsPerStep;
   // The walk keeps the entry before its position, so that entries a script
   // appends (behind everything else) are visited in the same walk.
   CPairNode* before = nullptr;
@@ -176,7 +179,7 @@ void CField::RunScript() {
       StopScript();
       return;
     }
-    --commandBudget;
+    commandBudget -= CommandCost(current->opcode);
     CommandHandler handler = FindHandler(current->opcode);
     if (!handler) {
       StopScript();

@@ -103,6 +103,7 @@ bool CField::LoadMap(int mapNumber, CGameState* s) {
   for (int c = 1; c < kMapCharCount; ++c) chars[c].Reset();
   for (CPopupText& p : popups) p.Close(true);
 
+  ForgetMissingTextures();  // pictures added since the last map are found again
   char path[64];
   std::snprintf(path, sizeof path, "data\\map\\map%04d.map", mapNumber);
   const bool read = ReadMapFile(path, &width, &height, cells);
@@ -157,6 +158,7 @@ void CField::Update() {
   }
 
   const int iterations = Iterations(hiSpeed, state->hiSpeedRate);
+  commandsPerStep = kScriptCommandsPerFrame / (iterations > 0 ? iterations : 1);
   for (int it = 0; it < iterations; ++it) {
     if (backgroundId >= 16) {
       bgScrollX += 0.1;

@@ -227,7 +227,11 @@ class CField {
   bool nextPrompt = false;
   CTexture cursorTexture;
   // Commands the scripts may still run in this pending-events step; a script
-  // that loops without waiting yields to the next step when it runs out.
+  // that loops without waiting yields to the next step when it runs out. A
+  // frame's steps share kScriptCommandsPerFrame, so that such a loop costs a
+  // small part of a frame at every speed.
+  static constexpr int kScriptCommandsPerFrame = 1000;
+  int commandsPerStep = kScriptCommandsPerFrame;
   int commandBudget = 0;
 
  private:

@@ -51,7 +51,11 @@ class CTextureEntry {
 };
 
 extern CTextureEntry* gTextureCache;
+// Frees every cached texture and forgets the files that gave no picture.
 void FreeTextureCache();
+// Loading a file that gave no picture is not tried again until this is called
+// (at each map load), so a missing sprite costs one look at the disk.
+void ForgetMissingTextures();
 
 // A handle to one cached texture; an empty handle draws nothing.
 class CTexture {

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -26,6 +27,13 @@ std::unordered_set<const CTextureEntry*>& LiveEntries() {
 std::vector<CTextureEntry*>& RetiredEntries() {
   static auto* retired = new std::vector<CTextureEntry*>();
   return *retired;
+}
+
+// Files that gave no picture (missing or not a picture) since the last map load:
+// a script that names one in a loop must not open it again every command.
+std::unordered_set<std::string>& MissingFiles() {
+  static auto* missing = new std::unordered_set<std::string>();
+  return *missing;
 }
 
 bool Live(const CTextureEntry* e) { return e && LiveEntries().count(e) != 0; }
@@ -59,7 +67,10 @@ void DestroyTexture(plat::Texture* t) {
 void FreeTextureCache() {
   if (gTextureCache) gTextureCache->DeleteAll();
   gTextureCache = nullptr;
+  ForgetMissingTextures();
 }
+
+void ForgetMissingTextures() { MissingFiles().clear(); }
 
 // ---------------------------------------------------------------------------
 // CSurface
@@ -227,6 +238,7 @@ bool CDxSystem::LoadTexture(CTexture* texture, const char* path, uint32_t colorK
   if (!texture->Release(path)) return true;  // already holds this file
   if (!path) return true;
   if (texture->Acquire(path)) return true;
+  if (MissingFiles().count(path)) return true;
 
   uint8_t* buffer = nullptr;
   int w = 0, h = 0, size = 0;
@@ -235,17 +247,20 @@ bool CDxSystem::LoadTexture(CTexture* texture, const char* path, uint32_t colorK
     plat::Surface image;
     bool ok = plat::DecodeBmp(buffer, size_t(size), &image);
     std::free(buffer);
-    if (ok)
-      if (plat::Texture* t = MakeTexture(std::move(image), colorKey)) texture->Register(t, path, w, h, 0);
+    if (!ok) MissingFiles().insert(path);
+    else if (plat::Texture* t = MakeTexture(std::move(image), colorKey)) texture->Register(t, path, w, h, 0);
     return true;
   }
 
   // Any other picture, loaded as it is; its coordinates take it as 256 × 256.
   std::vector<uint8_t> file;
-  if (!plat::ReadWholeFile(path, file)) return true;
   plat::Surface image;
-  if (plat::DecodeDds(file.data(), file.size(), &image) || plat::DecodeBmp(file.data(), file.size(), &image))
-    if (plat::Texture* t = MakeTexture(std::move(image), colorKey)) texture->Register(t, path, 256, 256, 0);
+  if (!plat::ReadWholeFile(path, file) ||
+      !(plat::DecodeDds(file.data(), file.size(), &image) || plat::DecodeBmp(file.data(), file.size(), &image))) {
+    MissingFiles().insert(path);
+    return true;
+  }
+  if (plat::Texture* t = MakeTexture(std::move(image), colorKey)) texture->Register(t, path, 256, 256, 0);
   return true;
 }
 

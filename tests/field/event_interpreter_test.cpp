@@ -173,6 +173,33 @@ skip:
   }
 }
 
+TEST_F(InterpreterTest, LoopThatNeverWaitsLooksForAMissingSpriteOnceAMap) {
+  // Thousands of commands an update, each naming a sprite that is not there:
+  // the file is looked for once, so a sprite that turns up later shows only
+  // after the next map load, and the loop still gives the frame back.
+  FreeTextureCache();
+  const std::string sprite = "data\\character\\mapcharacter50";
+  Run(U8(u8R"(
+on load start
+start:
+  set var[1], var[1] + 1
+  char_init 3, 4, 4, up, 50, 0, 2, solid, normal
+  goto start
+)"));
+  const int firstStep = Var(1);
+  EXPECT_GT(firstStep, 100);
+  EXPECT_EQ(f.chars[3].texture.GetTexture(), nullptr);
+
+  w.WritePicture(sprite, 32, 32);
+  f.Update();
+  EXPECT_GT(Var(1), firstStep) << "the loop goes on a step at a time";
+  EXPECT_EQ(f.chars[3].texture.GetTexture(), nullptr) << "not looked for again";
+
+  w.Load(1, 5, 5);
+  EXPECT_NE(f.chars[3].texture.GetTexture(), nullptr) << "found after the map load";
+  FreeTextureCache();
+}
+
 TEST_F(InterpreterTest, ConditionalJumpComparesSignedValuesWithTheSense) {
   struct Case {
     const char* a;

@@ -79,6 +79,32 @@ TEST_F(CacheTest, HandlesOfOnePathShareOneTexture) {
   EXPECT_EQ(entry->refCount, 1);
 }
 
+TEST_F(CacheTest, FileThatGaveNoPictureIsNotOpenedAgainUntilForgotten) {
+  // Missing, and present but not a picture: both are looked at once. Files that
+  // appear (or mend) later stay unseen until the missing list is forgotten, as
+  // at a map load; then they load.
+  dir.Write("junk.bmp", Bytes{'n', 'o', 't'});
+  for (const char* path : {"gone.bmp", "junk.bmp"}) {
+    CTexture t;
+    ASSERT_TRUE(gDx.LoadTexture(&t, path, kKey));
+    EXPECT_EQ(t.GetTexture(), nullptr) << path;
+    dir.Write(path, MakeBmp(8, 8, 24, Pattern));
+    ASSERT_TRUE(gDx.LoadTexture(&t, path, kKey));
+    EXPECT_EQ(t.GetTexture(), nullptr) << path;
+    ForgetMissingTextures();
+    ASSERT_TRUE(gDx.LoadTexture(&t, path, kKey));
+    EXPECT_NE(t.GetTexture(), nullptr) << path;
+  }
+  // Freeing the cache forgets them too.
+  CTexture t;
+  gDx.LoadTexture(&t, "later.bmp", kKey);
+  dir.Write("later.bmp", MakeBmp(8, 8, 24, Pattern));
+  t.Release();
+  FreeTextureCache();
+  gDx.LoadTexture(&t, "later.bmp", kKey);
+  EXPECT_NE(t.GetTexture(), nullptr);
+}
+
 TEST_F(CacheTest, ReleaseByNameKeepsTheHandleOnThatName) {
   dir.Write("a.bmp", MakeBmp(8, 8, 24, Pattern));
   CTexture t, empty;
