@@ -31,7 +31,8 @@ void CGameState::JoinParty(int character, int weapon, const int* items) {
     if (weapon >= 0) {
       // The offer is gained and worn as it stands.
       partyWeapon[j] = static_cast<uint8_t>(weapon);
-      GainItem(weapon + kWeaponIdBase, 1);
+      // A row past the table gains nothing (and its id is not computed).
+      GainItem(weapon < kWeaponRowCount ? weapon + kWeaponIdBase : -1, 1);
       for (int k = 0; k < 4; ++k) {
         partyEquip[j][k] = items[k];
         GainItem(items[k], 1);

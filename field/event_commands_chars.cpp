@@ -11,7 +11,7 @@ constexpr int kPlayerSpeed = 2;
 }  // namespace
 
 void CField::CmdCameraOffset() {
-  const int x = ArgValue(0), y = ArgValue(1);
+  const int x = ClampPixel(ArgValue(0)), y = ClampPixel(ArgValue(1));
   camTargetX = x;
   camTargetY = y;
   if (ArgWord(2) != 0) {

@@ -10,8 +10,8 @@
 
 void CField::CmdChoice() {
   choiceTarget = ArgWord(0);
-  choiceX = ArgValue(1);
-  choiceY = ArgValue(2);
+  choiceX = ClampPixel(ArgValue(1));
+  choiceY = ClampPixel(ArgValue(2));
   // The lines stay in the command record, which lives as long as the map.
   choiceLine1 = current->args[3].text;
   choiceLine2 = current->args[4].text;

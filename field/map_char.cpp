@@ -30,6 +30,8 @@ CMapChar::CMapChar() { Reset(); }
 CMapChar::~CMapChar() = default;
 
 void CMapChar::Init(int tx, int ty, int d, int sprite, bool t, int l, int wander, int s) {
+  tx = ClampTile(tx);
+  ty = ClampTile(ty);
   x = 32.0 * tx;
   targetX = tx;
   y = 32.0 * ty;
@@ -40,7 +42,7 @@ void CMapChar::Init(int tx, int ty, int d, int sprite, bool t, int l, int wander
   facingOverride = -1;
   LoadSprite(sprite);
   touch = t;
-  layer = l;
+  SetLayer(l);
   active = true;
   speed = s;
   nextSpeed = -1;
@@ -254,6 +256,7 @@ void CMapChar::LoadSprite(int id) {
 }
 
 void CMapChar::WarpX(int tx) {
+  tx = ClampTile(tx);
   x = 32.0 * tx;
   targetX = tx;
   stepFrames = 0;
@@ -261,6 +264,7 @@ void CMapChar::WarpX(int tx) {
 }
 
 void CMapChar::WarpY(int ty) {
+  ty = ClampTile(ty);
   y = 32.0 * ty;
   targetY = ty;
   stepFrames = 0;

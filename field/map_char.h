@@ -3,6 +3,7 @@
 // frame; it may wander; it blocks others by its touch flag and its layer.
 #pragma once
 
+#include "field/position_limits.h"
 #include "framework/texture.h"
 
 // Characters of the field: 0 the player, 1..98 placed by scripts, 99 the
@@ -56,13 +57,13 @@ class CMapChar {
 
   void LoadSprite(int id);
   void SetTarget(int tx, int ty) {
-    targetX = tx;
-    targetY = ty;
+    targetX = ClampTile(tx);
+    targetY = ClampTile(ty);
   }
   // Places the character on the column (row), dropping a step in progress.
   void WarpX(int tx);
   void WarpY(int ty);
-  void SetLayer(int l) { layer = l; }
+  void SetLayer(int l) { layer = ClampToLimit(l, kLayerLimit); }
   void SetTouch(bool t) { touch = t; }
   void SetNextSpeed(int s) { nextSpeed = s; }
   // Faces d mod 4 at the next rest.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "field/position_limits.h"
 #include "framework/dx_system.h"
 
 namespace {
@@ -26,8 +27,8 @@ void CPopupText::Set(const char* t, bool follows, int a, int px, int py, bool op
   text[n] = 0;
   followsMap = follows;
   anchor = a % 5;
-  x = px;
-  y = py;
+  x = ClampPixel(px);
+  y = ClampPixel(py);
   state = openNow ? POPUP_OPEN : POPUP_OPENING;
   width = height = -1;
 }

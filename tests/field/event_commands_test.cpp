@@ -1,5 +1,6 @@
 // The event commands by family: items and money, state and screens, messages,
 // the map and the party, characters and camera, screen effects, battles.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -506,6 +507,47 @@ TEST_F(CommandTest, WalkingByDirectionStartsFromTheNearestTile) {
     EXPECT_EQ(f.chars[3].targetX, c.x);
     EXPECT_EQ(f.chars[3].targetY, c.y);
   }
+}
+
+TEST_F(CommandTest, PositionsFarOutsideAnyMapAreHeldWherePixelsStayDefined) {
+  // Tiles, layers and camera offsets at the ends of int: the characters and the
+  // camera go to the edge of their ranges (in-range values are kept, as the
+  // tests above show), and walking, the camera and the drawing that follow
+  // compute only defined values.
+  Prepare = [&] {
+    s.variables[1] = INT_MAX;
+    s.variables[2] = INT_MIN;
+    f.chars[6].Init(4, 6, 0, 21, true, 1, 0, 2);
+  };
+  Examine(U8(u8R"(
+  char_init 3, var[1], var[2], left, 21, 0, 1, solid, normal
+  char_init 4, 2, 2, up, 22, 0, 2, solid, normal
+  char_warp 4, var[2], var[1]
+  char_walk_to 5, var[1], var[2]
+  char_walk 6, right, var[1]
+  camera var[1], var[2], now
+  end
+)"));
+  const CMapChar& c3 = f.chars[3];
+  EXPECT_EQ(c3.targetX, kTileLimit);
+  EXPECT_EQ(c3.targetY, -kTileLimit);
+  EXPECT_EQ(c3.GetPixelX(), kTileLimit * 32);
+  EXPECT_EQ(c3.GetPixelY(), -kTileLimit * 32);
+  EXPECT_EQ(f.chars[4].GetTileX(), -kTileLimit);
+  EXPECT_EQ(f.chars[4].GetPixelY(), kTileLimit * 32);
+  EXPECT_EQ(f.chars[5].targetX, kTileLimit);
+  EXPECT_EQ(f.chars[5].targetY, -kTileLimit);
+  EXPECT_EQ(f.chars[6].targetX, -kTileLimit) << "4 + INT_MAX wraps below the range";
+  EXPECT_EQ(f.camOffsetX, kPixelLimit);
+  EXPECT_EQ(f.camOffsetY, -kPixelLimit);
+  w.Updates(40);
+  f.Draw();
+
+  // A layer word at the end of int.
+  RunWords({0, 0, T, 64, 7, 3, 3, 0, 21, 0, 2, 1, int32_t(0x80000000u), T});
+  EXPECT_EQ(f.chars[7].layer, -kLayerLimit);
+  w.Updates(5);
+  f.Draw();
 }
 
 TEST_F(CommandTest, CameraOffsetEasesOrJumps) {
