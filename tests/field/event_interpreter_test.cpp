@@ -360,7 +360,8 @@ every30:
   for (int u = 0; u < 360; ++u) f.Update();
   EXPECT_EQ(Var(2), 12) << "trigger 2 fired at iterations 1, 31, ..., 331";
   EXPECT_GE(Var(1), 358) << "the every-iteration script ran nearly every step";
-  EXPECT_GT(Var(3), 360 * 5000) << "the loop still runs most of each step";
+  // Two commands a turn of the loop, out of the frame's command budget.
+  EXPECT_GT(Var(3), 360 * CField::kScriptCommandsPerFrame / 2 * 9 / 10) << "the loop still runs most of each step";
   EXPECT_TRUE(Waiting());
 }
 
