@@ -19,10 +19,6 @@ struct HandlerEntry {
   const char* name;
 };
 
-// Handlers still to come are listed under their own names and run the stand-in,
-// which pays and ends at once.
-constexpr CBattle::ActionHandler kPending = &CBattle::ActPending;
-
 const HandlerEntry kHandlers[] = {
     {2, 2, &CBattle::ActAllPartyHeal, "ActAllPartyHeal"},
     {4, 4, &CBattle::ActSteal, "ActSteal"},
@@ -52,31 +48,31 @@ const HandlerEntry kHandlers[] = {
     {44, 50, &CBattle::ActInflictStatus, "ActInflictStatus"},
     {52, 55, &CBattle::ActSong, "ActSong"},
     {56, 61, &CBattle::ActEnchantWeapon, "ActEnchantWeapon"},
-    {77, 77, kPending, "ActReviveAlly"},
-    {78, 78, kPending, "ActDrainWave"},
-    {80, 80, kPending, "ActRob"},
+    {77, 77, &CBattle::ActReviveAlly, "ActReviveAlly"},
+    {78, 78, &CBattle::ActDrainWave, "ActDrainWave"},
+    {80, 80, &CBattle::ActRob, "ActRob"},
     {81, 81, &CBattle::ActSleepSpores, "ActSleepSpores"},
     {82, 82, &CBattle::ActPoisonSpores, "ActPoisonSpores"},
     {83, 83, &CBattle::ActDive, "ActDive"},
-    {84, 84, kPending, "ActVanish"},
-    {85, 85, kPending, "ActDrainBlood"},
+    {84, 84, &CBattle::ActVanish, "ActVanish"},
+    {85, 85, &CBattle::ActDrainBlood, "ActDrainBlood"},
     {86, 86, &CBattle::ActVenomStrike, "ActVenomStrike"},
     {87, 87, &CBattle::ActRallyAllies, "ActRallyAllies"},
-    {88, 88, kPending, "ActSlowTarget"},
-    {89, 89, kPending, "ActChargeUp"},
-    {90, 90, kPending, "ActRotCloud"},
+    {88, 88, &CBattle::ActSlowTarget, "ActSlowTarget"},
+    {89, 89, &CBattle::ActChargeUp, "ActChargeUp"},
+    {90, 90, &CBattle::ActRotCloud, "ActRotCloud"},
     {91, 91, &CBattle::ActPanicSpores, "ActPanicSpores"},
-    {92, 92, kPending, "ActSplit"},
-    {93, 93, kPending, "ActResurrection"},
+    {92, 92, &CBattle::ActSplit, "ActSplit"},
+    {93, 93, &CBattle::ActResurrection, "ActResurrection"},
     {94, 94, &CBattle::ActInk, "ActInk"},
-    {95, 95, kPending, "ActGlare"},
+    {95, 95, &CBattle::ActGlare, "ActGlare"},
     {96, 96, &CBattle::ActElectricShock, "ActElectricShock"},
-    {97, 97, kPending, "ActBenchStrike"},
-    {98, 98, kPending, "ActDeathTouch"},
-    {99, 99, kPending, "ActTurnScaledBlast"},
+    {97, 97, &CBattle::ActBenchStrike, "ActBenchStrike"},
+    {98, 98, &CBattle::ActDeathTouch, "ActDeathTouch"},
+    {99, 99, &CBattle::ActTurnScaledBlast, "ActTurnScaledBlast"},
     {100, 100, &CBattle::ActMixedSpores, "ActMixedSpores"},
-    {105, 110, kPending, "ActCataclysm"},
-    {111, 111, kPending, "ActPartyWideBlast"},
+    {105, 110, &CBattle::ActCataclysm, "ActCataclysm"},
+    {111, 111, &CBattle::ActPartyWideBlast, "ActPartyWideBlast"},
     {112, 112, &CBattle::ActSecondStrike, "ActSecondStrike"},
 };
 
@@ -96,12 +92,6 @@ CBattle::ActionHandler CBattle::HandlerFor(int action) {
 const char* CBattle::HandlerName(int action) {
   const HandlerEntry* e = FindHandler(action);
   return e ? e->name : nullptr;
-}
-
-void CBattle::ActPending(int step, CBattleUnit* unit) {
-  if (step != 1) return;
-  unit->SetAction(0, true);
-  EndAction(unit, false);
 }
 
 void CBattle::RunActionTick(int slot) {

@@ -138,8 +138,6 @@ class CBattle {
   static const char* HandlerName(int action);
 
   // Action handlers (actions_basic.cpp and the other handler files)
-  // Stand-in for the handlers still to come: pays and ends at once.
-  void ActPending(int step, CBattleUnit* unit);
   void ActAllPartyHeal(int step, CBattleUnit* unit);
   void ActSteal(int step, CBattleUnit* unit);
   void ActCharge(int step, CBattleUnit* unit);
@@ -188,6 +186,26 @@ class CBattle {
   void ActInk(int step, CBattleUnit* unit);
   void ActElectricShock(int step, CBattleUnit* unit);
   void ActMixedSpores(int step, CBattleUnit* unit);
+
+  // Special actions (actions_special.cpp)
+  void ActReviveAlly(int step, CBattleUnit* unit);
+  void ActDrainWave(int step, CBattleUnit* unit);
+  void ActRob(int step, CBattleUnit* unit);
+  void ActVanish(int step, CBattleUnit* unit);
+  void ActDrainBlood(int step, CBattleUnit* unit);
+  void ActSlowTarget(int step, CBattleUnit* unit);
+  void ActChargeUp(int step, CBattleUnit* unit);
+  void ActRotCloud(int step, CBattleUnit* unit);
+  void ActSplit(int step, CBattleUnit* unit);
+  void ActResurrection(int step, CBattleUnit* unit);
+  void ActGlare(int step, CBattleUnit* unit);
+  void ActBenchStrike(int step, CBattleUnit* unit);
+  void ActDeathTouch(int step, CBattleUnit* unit);
+  void ActTurnScaledBlast(int step, CBattleUnit* unit);
+
+  // Screen-wide blasts (actions_blast.cpp)
+  void ActCataclysm(int step, CBattleUnit* unit);
+  void ActPartyWideBlast(int step, CBattleUnit* unit);
 
   // Battle menus (battle_menus*.cpp)
   void BuildMenu(int previousPhase);

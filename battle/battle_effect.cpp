@@ -26,7 +26,7 @@ CBattleEffect::~CBattleEffect() = default;  // the handle drops its texture refe
 void CBattleEffect::Set(int spriteNo, int px, int py, double pvx, double pvy, int k, int p) {
   char path[48];
   std::snprintf(path, sizeof path, "data\\battle\\battleobject%02d", spriteNo);
-  gDx.LoadTexture(&sprite, path, kSpriteKey);
+  if (spriteNo >= 0) gDx.LoadTexture(&sprite, path, kSpriteKey);  // a band has no picture
   x = px;
   y = py;
   vx = pvx;

@@ -23,7 +23,8 @@ enum : int {
   POSE_STRIKE = 68,
   POSE_FOLLOW = 72,
   POSE_CAST = 76,
-  POSE_GUARD = 84,
+  POSE_KNOCKED = 80,
+  POSE_GUARD = 84,  // and dodging
   POSE_DOWN = 88,
   POSE_VICTORY = 92,  // and above: the unit no longer turns or walks
   POSE_PRIZE = 96,

@@ -80,7 +80,7 @@ void CBattleUnit::TakeDamage(int amount, int mode, int direction, double knock, 
   }
   const bool knocked = mode == 0 && amount > 0 && knock > 0;
   if (knocked || mode == 1) {
-    pose = mode == 1 ? 84 : 80;
+    pose = mode == 1 ? POSE_GUARD : POSE_KNOCKED;
     knockTimer = static_cast<int>(128 * knock + 64);
     facing = 2 - direction;
     vx = direction * knock / 4;
@@ -105,7 +105,7 @@ void CBattleUnit::TakeDamage(int amount, int mode, int direction, double knock, 
 
 void CBattleUnit::Die() {
   hp = 0;
-  pose = 88;
+  pose = POSE_DOWN;
   action = 0;
   queuedAction = -1;
   step = -10;
@@ -116,7 +116,7 @@ void CBattleUnit::Die() {
 
 void CBattleUnit::Revive(int newHp) {
   hp = newHp;
-  pose = 0;
+  pose = POSE_STAND;
   knockTimer = 0;
   gauge = 0;
 }

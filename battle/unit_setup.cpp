@@ -49,6 +49,8 @@ void CBattleUnit::MakeEmpty() {
   x = y = -3000;
   hp = -100;
   maxHpBase = -1000;
+  attackBase = defenseBase = accuracyBase = evasionBase = speedBase = enduranceBase = 0;
+  largestLoss = 0;
 }
 
 void CBattleUnit::Setup(int newWho, CGameState* state, int condition, int formation) {
@@ -83,6 +85,9 @@ void CBattleUnit::Setup(int newWho, CGameState* state, int condition, int format
     }
     SetupPartyMember(who, state, condition, formation);
   } else if (!SetupEnemy(who - kEnemyWhoBase)) {
+    // No file: the slot is empty, with nothing left of the unit it held before.
+    MakeEmpty();
+    who = kEnemyWhoBase;
     return;
   }
 
@@ -168,11 +173,7 @@ bool CBattleUnit::SetupEnemy(int number) {
   // Enemy numbers beyond the name table have no name; a negative one names no file.
   CopyName(name, number >= 0 && number < kEnemyNameCount ? gEnemyNames[number] : "");
   EnemyFileRecord rec;
-  if (number < 0 || !ReadEnemyFile(number, &rec)) {
-    x = y = -3000;
-    hp = -100;
-    return false;
-  }
+  if (number < 0 || !ReadEnemyFile(number, &rec)) return false;
   maxHpBase = rec.stats[0];
   attackBase = rec.stats[1];
   defenseBase = rec.stats[2];

@@ -99,16 +99,17 @@ TEST_F(EnemyUnitTest, MissingFileLeavesADownUnit) {
   ASSERT_EQ(u.attackBase, 30);
 
   u.Setup(102, s.get(), 0, -1);  // no file for enemy 2
-  EXPECT_EQ(u.who, 102);
+  EXPECT_EQ(u.who, kEnemyWhoBase) << "an empty slot";
   EXPECT_STREQ(u.name, gEnemyNames[2]);
   EXPECT_EQ(u.GetHp(), -100);
+  EXPECT_EQ(u.MaxHp(), 0);
   EXPECT_EQ(u.GetX(), -3000);
   EXPECT_EQ(u.GetY(), -3000);
   EXPECT_EQ(u.SkillIdAt(0), -1);
   for (int i = 0; i < kKnownFlagCount; ++i) EXPECT_FALSE(u.IsKnown(i)) << i;
-  // The bases and the largest damage stay as the last set-up left them.
-  EXPECT_EQ(u.attackBase, 30);
-  EXPECT_EQ(u.MaxDamageTaken(), 55);
+  // Nothing of the unit the last set-up made is left.
+  EXPECT_EQ(u.attackBase, 0);
+  EXPECT_EQ(u.MaxDamageTaken(), 0);
 
   u.SaveEnemyRecord();
   EXPECT_FALSE(plat::FileExists(EnemyPath(2).c_str()));

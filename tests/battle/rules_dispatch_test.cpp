@@ -76,23 +76,44 @@ TEST_F(Dispatch, StepsRiseUntilTheHandlerEnds) {
 }
 
 TEST_F(Dispatch, IdsWithoutAHandlerEndAtOnceWithoutPaying) {
-  struct Case {
-    int action;
-    bool pays;
-  } cases[] = {{3, false}, {64, false}, {113, false}, {78, true}, {77, true}, {105, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.action);
+  for (int action : {3, 64, 79, 113}) {
+    SCOPED_TRACE(action);
     SetUp();
     AlwaysRoll(99);
-    Ready(A(), c.action, 1, 3);
+    Ready(A(), action, 1, 3);
     b->RunActionTick(0);
     EXPECT_EQ(A().GetStep(), -10);
     EXPECT_EQ(A().GetAction(), 0);
-    EXPECT_EQ(A().GetGauge(), c.pays ? std::max(0, 100 - gSkillTable[c.action].gaugeCost) : 100);
+    EXPECT_EQ(A().GetGauge(), 100);
     int used = 0;
     for (int i = 0; i < 80; ++i) used += b->actionUsed[i];
-    EXPECT_EQ(used, c.action < 80 ? 1 : 0);
-    if (c.action < 80) EXPECT_EQ(b->actionUsed[c.action], 1);
+    EXPECT_EQ(used, action < 80 ? 1 : 0);
+    if (action < 80) EXPECT_EQ(b->actionUsed[action], 1);
+    TearDown();
+  }
+}
+
+// Every id with a handler runs its own: after its first step none has ended at once
+// with nothing but the payment, except vanish, which falls.
+TEST_F(Dispatch, EveryHandledIdActsBeyondItsFirstStep) {
+  for (int id = 0; id < kSkillCount; ++id) {
+    if (!CBattle::HandlerFor(id)) continue;
+    SCOPED_TRACE(testing::Message() << "action " << id << " " << CBattle::HandlerName(id));
+    SetUp();
+    AlwaysRoll(50);
+    T().maxHpBase = T().hp = 5000;
+    A().SetSkill(ABILITY_MACHINE, 1);  // a recoil does not knock the actor out of its action
+    const int target = ActionRecord(id).targetsOwnSingle ? 0 : ActionRecord(id).targetsOtherAll ? 7 : 3;
+    Ready(A(), id, 5, id == 77 ? 16 : target);
+    b->RunActionTick(0);
+    if (id == 84)
+      EXPECT_LE(A().GetHp(), 0);
+    else
+      EXPECT_EQ(A().GetStep(), 2);
+    if (b->labels) b->labels->FreeList();
+    b->labels = nullptr;
+    if (b->effects) b->effects->FreeList();
+    b->effects = nullptr;
     TearDown();
   }
 }

@@ -121,6 +121,43 @@ class RulesBattle : public ::testing::Test {
     return false;
   }
 
+  // Labels placed on the unit, in order (the units of a test stand at distinct x).
+  std::vector<std::string> LabelsOn(const CBattleUnit& u) const {
+    std::vector<std::string> out;
+    for (CActionLabel* l = b->labels; l; l = l->next)
+      if (l->baseX == u.GetX() + 32) out.push_back(l->text);
+    return out;
+  }
+  int EffectCount() const {
+    int n = 0;
+    for (CBattleEffect* e = b->effects; e; e = e->next) ++n;
+    return n;
+  }
+
+  // Gives the unit the action and runs it through the dispatcher to its end, calling
+  // afterStep(step) after each tick; answers the step at which it ended. The rolls in
+  // force serve step 1; from step 2 on every roll gives 99 (no extra action and no
+  // hit-and-away at the end) unless keepRolls is set.
+  template <class AfterStep>
+  int RunAction(CBattleUnit& u, int action, int level, int target, AfterStep afterStep, bool keepRolls = false) {
+    const int slot = b->SlotOfUnit(&u);
+    u.action = action;
+    u.actionLevel = level;
+    u.targetSlot = target;
+    u.step = 1;
+    int last = 0;
+    while (u.GetStep() > 0 && last < 5000) {
+      last = u.GetStep();
+      b->RunActionTick(slot);
+      afterStep(last);
+      if (!keepRolls) AlwaysRoll(99);
+    }
+    return last;
+  }
+  int RunAction(CBattleUnit& u, int action, int level, int target) {
+    return RunAction(u, action, level, target, [](int) {});
+  }
+
   CBattleUnit& A() { return b->party[0]; }
   CBattleUnit& T() { return b->enemies[0]; }
 

@@ -52,25 +52,75 @@ TEST_F(CinematicTest, EachRunsItsLengthWhileBattleTimeStandsStill) {
   EXPECT_EQ(b->ticks, 501);
 }
 
-// The first tick after a cinematic starts the action ticks at the slot that started it.
-TEST_F(CinematicTest, ActionTicksResumeAtTheSlotThatStartedIt) {
+// A blast cast in slot 3 splits the pass over the action slots: the slots after it
+// wait through the cinematic, then the pass resumes at the caster, which strikes.
+TEST_F(CinematicTest, ABlastHoldsThePassAndResumesAtItsCaster) {
   CBattleUnit& member = b->party[0];
-  CBattleUnit& enemy = b->enemies[0];
-  for (CBattleUnit* u : {&member, &enemy}) {
+  CBattleUnit& caster = b->enemies[0];
+  CBattleUnit& other = Enemy(1, 450, 200);
+  member.maxHpBase = member.hp = 1000;
+  member.SetSkill(ABILITY_MACHINE, 1);  // the blast does not knock it out of its action
+  for (CBattleUnit* u : {&member, &caster, &other}) {
     u->gauge = 100;
     u->SetAction(16, false);
     u->SetTarget(u == &member ? 3 : 0);
     u->SetHold(true);
     u->step = 40;  // in the middle of its action, between its events
   }
-  b->resumeSlot = 3;
+  caster.action = 111;
+  caster.SetActionLevel(1);
+  caster.step = 1;
   b->RunTick();
-  EXPECT_EQ(member.GetStep(), 40);  // slot 0 waits for the next tick
-  EXPECT_EQ(enemy.GetStep(), 41);
+  EXPECT_EQ(b->cinematic, 7);
+  EXPECT_EQ(b->resumeSlot, 3);
+  EXPECT_EQ(member.GetStep(), 41);
+  EXPECT_EQ(caster.GetStep(), 2);
+  EXPECT_EQ(other.GetStep(), 40) << "slot 4 waits for the cinematic";
+  int frames = 0;
+  while (b->cinematic != 0 && frames < 1000) {
+    b->RunTick();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 257);  // frames 0 .. 256
+  EXPECT_EQ(member.GetHp(), 1000) << "no handler runs while it plays";
+  EXPECT_EQ(other.GetStep(), 40);
+  b->RunTick();  // the pass resumes at the caster: it strikes, and slot 4 follows
+  EXPECT_LT(member.GetHp(), 1000);
+  EXPECT_EQ(caster.GetStep(), 3);
+  EXPECT_EQ(other.GetStep(), 41);
+  EXPECT_EQ(member.GetStep(), 41) << "slot 0 ran before the cinematic in this pass";
   EXPECT_EQ(b->resumeSlot, 0);
   b->RunTick();
-  EXPECT_EQ(member.GetStep(), 41);
-  EXPECT_EQ(enemy.GetStep(), 42);
+  EXPECT_EQ(member.GetStep(), 42);
+}
+
+// Two blasts in one pass play one after the other; each strikes right after its own.
+TEST_F(CinematicTest, TwoBlastsPlayOneAfterTheOther) {
+  CBattleUnit& member = b->party[0];
+  member.maxHpBase = member.hp = 1000;
+  member.evasionBase = -1000;  // never missed
+  member.SetHold(true);
+  CBattleUnit& second = Enemy(1, 450, 200);
+  b->enemies[0].SetAction(111, false);
+  second.SetAction(110, false);
+  for (CBattleUnit* u : {&b->enemies[0], &second}) {
+    u->gauge = 100;
+    u->SetTarget(0);
+    u->SetActionLevel(1);
+    u->SetHold(true);
+    u->step = 1;
+  }
+  std::vector<int> order;  // cinematic numbers, and 0 for each hit on the member
+  int hp = member.GetHp();
+  for (int t = 0; t < 2000 && order.size() < 4; ++t) {
+    const int before = b->cinematic;
+    b->RunTick();
+    // Within one tick the caster strikes before the next slot starts its cinematic.
+    if (member.GetHp() < hp) order.push_back(0);
+    if (b->cinematic != 0 && b->cinematic != before) order.push_back(b->cinematic);
+    hp = member.GetHp();
+  }
+  EXPECT_EQ(order, (std::vector<int>{7, 0, 6, 0}));
 }
 
 TEST_F(CinematicTest, FallingStarsBeyondTheRightEdgeAreDropped) {
