@@ -21,3 +21,11 @@ int LivingSide(CBattle& b, int targetSlot, CBattleUnit* out[3]) {
     if (CBattleUnit* u = b.GetUnit(s)) out[n++] = u;
   return n;
 }
+
+int ActionTargets(CBattle& b, int targetSlot, CBattleUnit* out[3]) {
+  if (targetSlot == SLOT_PARTY_SIDE || targetSlot == SLOT_ENEMY_SIDE) return LivingSide(b, targetSlot, out);
+  CBattleUnit* u = b.GetUnit(targetSlot);
+  if (!u || u->GetHp() <= 0) return 0;
+  out[0] = u;
+  return 1;
+}

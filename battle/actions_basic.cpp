@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/action_steps.h"
 #include "battle/battle.h"
 #include "battle/battle_unit.h"
 #include "battle/hit_rules.h"
@@ -12,14 +13,6 @@
 namespace {
 
 constexpr int kMachineSprite = 143;
-
-// What every handler does first at step 1: pose (negative keeps it), payment with
-// the action to queue, and the walk away from the target.
-void Begin(CBattleUnit* actor, int pose, int queue, bool walkOff) {
-  if (pose >= 0) actor->SetPose(pose);
-  actor->SetAction(queue, true);
-  if (walkOff) actor->SetAiState(AI_WANDER);
-}
 
 double Distance(CBattleUnit* a, int x, int y) { return std::hypot(a->GetX() - x, a->GetY() - y); }
 
@@ -42,7 +35,7 @@ void CBattle::EffectOn(int sprite, CBattleUnit* unit) {
 void CBattle::Strike(int step, CBattleUnit* actor, int action, double power, int queue, bool walkOff,
                      int followStep, int endStep) {
   if (step == 1) {
-    Begin(actor, POSE_STRIKE, queue, walkOff);
+    BeginAction(actor, POSE_STRIKE, queue, walkOff);
     Hit(actor, GetUnit(actor->TargetSlot()), action, power, HIT_WEAPON, 0, 0);
   }
   if (step == followStep) actor->SetPose(POSE_FOLLOW);
@@ -69,7 +62,7 @@ void CBattle::AreaHit(CBattleUnit* actor, int action, int radius, double power, 
 
 void CBattle::ActAllPartyHeal(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, 0, false);
+    BeginAction(actor, POSE_CAST, 0, false);
     for (int i = 0; i < 8; ++i) {
       CBattleUnit* u = GetUnit(16 + i);
       if (!u || u->GetHp() <= 0) continue;
@@ -83,7 +76,7 @@ void CBattle::ActAllPartyHeal(int step, CBattleUnit* actor) {
 
 void CBattle::ActSteal(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, 0, true);
+    BeginAction(actor, POSE_CAST, 0, true);
     if (CBattleUnit* target = GetUnit(actor->TargetSlot())) {
       const int amount = target->StealMoney(0.1);
       prizeBase += amount;
@@ -98,7 +91,7 @@ void CBattle::ActSteal(int step, CBattleUnit* actor) {
 
 void CBattle::ActCharge(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, 0, true);
+    BeginAction(actor, POSE_CAST, 0, true);
     if (state) state->PlaySe(1);
     actor->AddStatus(STATUS_CHARGE, 2.0);
     LabelOn(actor, actor, 5, "Charge!", 0, 0.0);
@@ -108,7 +101,7 @@ void CBattle::ActCharge(int step, CBattleUnit* actor) {
 
 void CBattle::ActRecoilStrike(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, -1, 0, true);
+    BeginAction(actor, -1, 0, true);
     const int r = Hit(actor, GetUnit(actor->TargetSlot()), 6, 3.0 * actor->Attack(), HIT_WEAPON, 0, 0);
     if (r > 0) Hit(nullptr, actor, 6, actor->MaxHp() / 2, HIT_FIXED, 0, 0);
   }
@@ -117,7 +110,7 @@ void CBattle::ActRecoilStrike(int step, CBattleUnit* actor) {
 
 void CBattle::ActGuard(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_GUARD, 0, true);
+    BeginAction(actor, POSE_GUARD, 0, true);
     if (state) state->PlaySe(1);
     actor->AddStatus(STATUS_GUARD, 1.0);
     LabelOn(actor, actor, 8, "Guard!", 0, 0.0);
@@ -127,7 +120,7 @@ void CBattle::ActGuard(int step, CBattleUnit* actor) {
 
 void CBattle::ActBoard(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, 0, false);
+    BeginAction(actor, POSE_CAST, 0, false);
     actor->LoadSprites(kMachineSprite, state);
     actor->SetSkill(ACTION_BOARD, 0);
     actor->SetSkill(ACTION_GET_OFF, 10);
@@ -139,7 +132,7 @@ void CBattle::ActBoard(int step, CBattleUnit* actor) {
 
 void CBattle::ActGetOff(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, 0, false);
+    BeginAction(actor, POSE_CAST, 0, false);
     actor->LoadSprites(actor->who, state);
     actor->SetSkill(ACTION_GET_OFF, 0);
     actor->SetSkill(ABILITY_MACHINE, 0);
@@ -151,7 +144,7 @@ void CBattle::ActGetOff(int step, CBattleUnit* actor) {
 
 void CBattle::ActAreaCrush(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_STRIKE, 0, true);
+    BeginAction(actor, POSE_STRIKE, 0, true);
     AreaHit(actor, 12, 250, 1.5 * actor->Attack(), true);
   }
   if (step == 32) actor->SetPose(POSE_FOLLOW);
@@ -176,7 +169,7 @@ void CBattle::ActSimpleAttack(int step, CBattleUnit* actor) {
 
 void CBattle::ActSmash(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_STRIKE, 0, true);
+    BeginAction(actor, POSE_STRIKE, 0, true);
     const int r = Hit(actor, GetUnit(actor->TargetSlot()), 20, actor->Attack(), HIT_WEAPON, 0, 0);
     CBattleUnit* target = GetUnit(actor->TargetSlot());
     if (r >= 0 && target) {
@@ -192,7 +185,7 @@ void CBattle::ActSmash(int step, CBattleUnit* actor) {
 
 void CBattle::ActShockWave(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_STRIKE, 0, true);
+    BeginAction(actor, POSE_STRIKE, 0, true);
     AreaHit(actor, 21, 25 * actor->ActionLevel(), actor->Attack(), false);
   }
   if (step == 32) actor->SetPose(POSE_FOLLOW);
@@ -205,7 +198,7 @@ void CBattle::ActFlashStrike(int step, CBattleUnit* actor) {
 
 void CBattle::ActLifeCrush(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_STRIKE, 0, true);
+    BeginAction(actor, POSE_STRIKE, 0, true);
     const int d = Hit(actor, GetUnit(actor->TargetSlot()), 23, actor->Attack(), HIT_WEAPON, 0, 0);
     CBattleUnit* target = d > 0 ? GetUnit(actor->TargetSlot()) : nullptr;
     if (target) {
@@ -221,7 +214,7 @@ void CBattle::ActLifeCrush(int step, CBattleUnit* actor) {
 }
 
 void CBattle::ActPhantomStrike(int step, CBattleUnit* actor) {
-  if (step == 1) Begin(actor, -1, 0, true);
+  if (step == 1) BeginAction(actor, -1, 0, true);
   const int r = step % 16;
   if (r == 1) {
     actor->SetPose(POSE_STRIKE);
@@ -235,7 +228,7 @@ void CBattle::ActPhantomStrike(int step, CBattleUnit* actor) {
 
 void CBattle::ActSwordDance(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_STRIKE, ACTION_SWORD_DANCE, false);
+    BeginAction(actor, POSE_STRIKE, ACTION_SWORD_DANCE, false);
     Hit(actor, GetUnit(actor->TargetSlot()), 25, (0.06 * actor->ActionLevel() + 0.4) * actor->Attack(),
         HIT_WEAPON, 0, 0);
     // The next partner is the nearest other combatant of either side.

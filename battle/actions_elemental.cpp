@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "battle/action_steps.h"
 #include "battle/battle.h"
 #include "battle/battle_unit.h"
 #include "battle/hit_rules.h"
@@ -16,33 +17,8 @@ constexpr int kMassage = 43;
 constexpr int kHealSprite = 6;
 constexpr int kSpellStrength = 10;
 
-void Begin(CBattleUnit* actor, int pose, bool walkOff) {
-  actor->SetPose(pose);
-  actor->SetAction(0, true);
-  if (walkOff) actor->SetAiState(AI_WANDER);
-}
-
 // The element's effect sprite: fire 0 up to dark 5.
 int ElementSprite(int element) { return element - 1; }
-
-// The slots of the living units of a side: 7 the enemies, anything else the stage.
-int SideUnits(CBattle& b, int targetSlot, int slots[3]) {
-  const int first = targetSlot == SLOT_ENEMY_SIDE ? 3 : 0;
-  int n = 0;
-  for (int s = first; s < first + 3; ++s)
-    if (b.GetUnit(s)) slots[n++] = s;
-  return n;
-}
-
-// The units an action aimed at a slot acts on: a whole side for 6 and 7, else the
-// one combatant of the slot while it lives.
-int TargetList(CBattle& b, int targetSlot, int slots[3]) {
-  if (targetSlot == SLOT_PARTY_SIDE || targetSlot == SLOT_ENEMY_SIDE) return SideUnits(b, targetSlot, slots);
-  CBattleUnit* u = b.GetUnit(targetSlot);
-  if (!u || u->GetHp() <= 0) return 0;
-  slots[0] = targetSlot;
-  return 1;
-}
 
 }  // namespace
 
@@ -53,7 +29,7 @@ void CBattle::ActElementStrike(int step, CBattleUnit* actor) {
   if (step == 1) {
     const int action = actor->GetAction();
     const int element = action - kFirstStrike + 1;
-    Begin(actor, POSE_STRIKE, true);
+    BeginAction(actor, POSE_STRIKE, 0, true);
     if (CBattleUnit* target = GetUnit(actor->TargetSlot())) {
       EffectOn(ElementSprite(element), target);
       Hit(actor, target, action, actor->Attack(), HIT_WEAPON, element, actor->ActionLevel());
@@ -69,14 +45,13 @@ void CBattle::ActElementSpell(int step, CBattleUnit* actor) {
   if (step == 1) {
     const int action = actor->GetAction();
     const int element = action - ACTION_FIRST_SPELL + 1;
-    Begin(actor, POSE_CAST, false);
-    int slots[3];
-    const int n = TargetList(*this, actor->TargetSlot(), slots);
+    BeginAction(actor, POSE_CAST, 0, false);
+    CBattleUnit* units[3];
+    const int n = ActionTargets(*this, actor->TargetSlot(), units);
     if (n > 0) {
       const int power = 2 * SpellPower(actor->ActionLevel()) / (n + 1);
       for (int i = 0; i < n; ++i) {
-        CBattleUnit* u = GetUnit(slots[i]);
-        if (!u) continue;
+        CBattleUnit* u = units[i];
         EffectOn(ElementSprite(element), u);
         Hit(actor, u, action, power, HIT_MAGIC, element, kSpellStrength);
       }
@@ -94,10 +69,10 @@ void CBattle::ActRandomElementCasts(int step, CBattleUnit* actor) {
   }
   const int r = step % 64;
   if (r == 1) {
-    int slots[3];
-    const int n = SideUnits(*this, actor->TargetSlot(), slots);
+    CBattleUnit* units[3];
+    const int n = LivingSide(*this, actor->TargetSlot(), units);
     if (n > 0) {
-      CBattleUnit* u = GetUnit(slots[std::rand() % n]);
+      CBattleUnit* u = units[std::rand() % n];
       const double power = (100 - Roll(actor, u)) * 0.4 + 10;
       const int element = std::rand() % 7;
       if (element > 0) EffectOn(ElementSprite(element), u);
@@ -110,7 +85,7 @@ void CBattle::ActRandomElementCasts(int step, CBattleUnit* actor) {
 
 void CBattle::ActFirstAid(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, true);
+    BeginAction(actor, POSE_CAST, 0, true);
     if (CBattleUnit* target = GetUnit(actor->TargetSlot())) {
       EffectOn(kHealSprite, target);
       Hit(actor, target, ACTION_FIRST_AID, target->MaxHp() * actor->ActionLevel() / 10, HIT_HEAL, 0, 0);
@@ -121,12 +96,11 @@ void CBattle::ActFirstAid(int step, CBattleUnit* actor) {
 
 void CBattle::ActBlessing(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, false);
-    int slots[3];
-    const int n = SideUnits(*this, actor->TargetSlot(), slots);
+    BeginAction(actor, POSE_CAST, 0, false);
+    CBattleUnit* units[3];
+    const int n = LivingSide(*this, actor->TargetSlot(), units);
     for (int i = 0; i < n; ++i) {
-      CBattleUnit* u = GetUnit(slots[i]);
-      if (!u) continue;
+      CBattleUnit* u = units[i];
       EffectOn(kHealSprite, u);
       Hit(actor, u, kBlessing, (u->MaxHp() * actor->ActionLevel()) * 0.08, HIT_HEAL, 0, 0);
     }
@@ -138,12 +112,11 @@ void CBattle::ActBlessing(int step, CBattleUnit* actor) {
 // having none, healed by a fifth of its max HP.
 void CBattle::ActTreatment(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, true);
-    int slots[3];
-    const int n = SideUnits(*this, actor->TargetSlot(), slots);
+    BeginAction(actor, POSE_CAST, 0, true);
+    CBattleUnit* units[3];
+    const int n = LivingSide(*this, actor->TargetSlot(), units);
     for (int i = 0; i < n; ++i) {
-      CBattleUnit* u = GetUnit(slots[i]);
-      if (!u) continue;
+      CBattleUnit* u = units[i];
       EffectOn(kHealSprite, u);
       if (Roll(actor, nullptr) > 10 * actor->ActionLevel())
         LabelOn(actor, u, ACTION_TREATMENT, "Miss!", 0, 0.0);
@@ -159,7 +132,7 @@ void CBattle::ActTreatment(int step, CBattleUnit* actor) {
 // The label shows the gain asked of the gauge, before it is clamped at the top.
 void CBattle::ActMassage(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, true);
+    BeginAction(actor, POSE_CAST, 0, true);
     if (CBattleUnit* target = GetUnit(actor->TargetSlot())) {
       EffectOn(kHealSprite, target);
       const int gain = target->AddGauge(3 * actor->ActionLevel());

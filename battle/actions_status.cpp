@@ -4,6 +4,7 @@
 // the turns the unit holds afterwards, or "Miss!" when the status did not take.
 #include <cstdio>
 
+#include "battle/action_steps.h"
 #include "battle/battle.h"
 #include "battle/battle_unit.h"
 #include "battle/hit_rules.h"
@@ -15,17 +16,6 @@ constexpr int kFirstAilment = 44;
 constexpr int kFirstSong = 44;     // songs carry their status as id - 44
 constexpr int kFirstEnchant = 55;  // enchantments carry their element as id - 55
 constexpr int kElementStrikeBase = 25;
-
-// Pose (negative keeps it), payment with nothing queued, and the walk away.
-void Begin(CBattleUnit* actor, int pose, bool walkOff) {
-  if (pose >= 0) actor->SetPose(pose);
-  actor->SetAction(0, true);
-  if (walkOff) actor->SetAiState(AI_WANDER);
-}
-
-void Sound(CBattle& b, int n) {
-  if (b.state) b.state->PlaySe(n);
-}
 
 // Adds a rolled status to u; answers the turns u holds of it afterwards.
 int RolledStatus(CBattle& b, CBattleUnit* actor, CBattleUnit* u, int kind, double factor) {
@@ -52,25 +42,6 @@ void PanicRetarget(CBattle& b, CBattleUnit* u) {
   b.ChooseTarget(u, !enemy, false, true, true);
 }
 
-// The living units of a side: 7 is the enemy side, every other slot the stage.
-int SideOf(CBattle& b, int slot, CBattleUnit* out[3]) {
-  const int first = slot == SLOT_ENEMY_SIDE ? 3 : 0;
-  int n = 0;
-  for (int s = first; s < first + 3; ++s)
-    if (CBattleUnit* u = b.GetUnit(s)) out[n++] = u;
-  return n;
-}
-
-// The units an action on each target reaches: a whole side for slots 6 and 7,
-// else the one living unit of the slot.
-int TargetsOf(CBattle& b, int slot, CBattleUnit* out[3]) {
-  if (slot == SLOT_PARTY_SIDE || slot == SLOT_ENEMY_SIDE) return SideOf(b, slot, out);
-  CBattleUnit* u = b.GetUnit(slot);
-  if (!u || u->GetHp() <= 0) return 0;
-  out[0] = u;
-  return 1;
-}
-
 const char* const kAilmentLabels[7] = {
     "Sleep...\n%dTurn",   "Poison!\n%dTurn",    "Seal!\n%dTurn", "Panic!\n%dTurn",
     "Paralysis!\n%dTurn", "Fatigue...\n%dTurn", "Rot...\n%dTurn",
@@ -79,14 +50,14 @@ const char* const kAilmentLabels[7] = {
 // Spores of one status on every target, with the ailments' factor.
 void Spores(CBattle& b, int step, CBattleUnit* actor, int action, int kind, int sprite, const char* format) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, false);
+    BeginAction(actor, POSE_CAST, 0, false);
     const double factor = (actor->ActionLevel() + 2) * 0.4;
     CBattleUnit* units[3];
-    const int n = TargetsOf(b, actor->TargetSlot(), units);
+    const int n = ActionTargets(b, actor->TargetSlot(), units);
     for (int i = 0; i < n; ++i) {
       CBattleUnit* u = units[i];
       b.EffectOn(sprite, u);
-      Sound(b, 1);
+      PlayBattleSound(b, 1);
       const int turns = RolledStatus(b, actor, u, kind, factor);
       StatusLabel(b, actor, u, action, format, turns, 0, 0.0);
       if (kind == STATUS_PANIC && turns > 0) PanicRetarget(b, u);
@@ -107,11 +78,11 @@ void CBattle::ActInflictStatus(int step, CBattleUnit* actor) {
   const int action = actor->GetAction();
   const int kind = action - kFirstAilment;
   if (step == 1) {
-    Begin(actor, POSE_CAST, true);
+    BeginAction(actor, POSE_CAST, 0, true);
     CBattleUnit* target = GetUnit(actor->TargetSlot());
     if (target && kind >= 0 && kind < 7) {
       EffectOn(7 + kind, target);
-      Sound(*this, 1);
+      PlayBattleSound(*this, 1);
       const int turns = RolledStatus(*this, actor, target, kind, (actor->ActionLevel() + 2) * 0.4);
       if (kind == STATUS_PANIC && turns > 0) PanicRetarget(*this, target);
       StatusLabel(*this, actor, target, action, kAilmentLabels[kind], turns, 0, 0.0);
@@ -126,16 +97,16 @@ void CBattle::ActSong(int step, CBattleUnit* actor) {
   const int action = actor->GetAction();
   const int kind = action - kFirstSong;
   if (step == 1) {
-    Begin(actor, POSE_CAST, false);
+    BeginAction(actor, POSE_CAST, 0, false);
     if (kind >= STATUS_POWER_UP && kind <= STATUS_SKILL_UP) {
       // The level as sung: a SkillLv Up that reaches the singer does not raise the rest.
       const int L = actor->ActionLevel();
       const double factor = L * (kind == STATUS_SKILL_UP ? 0.5 : 0.7);
       CBattleUnit* units[3];
-      const int n = SideOf(*this, actor->TargetSlot(), units);
+      const int n = LivingSide(*this, actor->TargetSlot(), units);
       for (int i = 0; i < n; ++i) {
         EffectOn(15, units[i]);
-        Sound(*this, 12);
+        PlayBattleSound(*this, 12);
         const int turns = RolledStatus(*this, actor, units[i], kind, factor);
         StatusLabel(*this, actor, units[i], action, kSongLabels[kind - STATUS_POWER_UP], turns, 0, 0.0);
       }
@@ -156,7 +127,7 @@ void CBattle::ActEnchantWeapon(int step, CBattleUnit* actor) {
   const int action = actor->GetAction();
   const int element = action - kFirstEnchant;
   if (step == 1) {
-    Begin(actor, POSE_CAST, true);
+    BeginAction(actor, POSE_CAST, 0, true);
     CBattleUnit* target = GetUnit(actor->TargetSlot());
     if (target && element >= ELEMENT_FIRE && element <= ELEMENT_DARK) {
       const int L = actor->ActionLevel();
@@ -170,7 +141,7 @@ void CBattle::ActEnchantWeapon(int step, CBattleUnit* actor) {
         default: target->AddEvasionBase(gain); break;
       }
       target->SetSkill(kElementStrikeBase + element, L);
-      Sound(*this, 4 + element);
+      PlayBattleSound(*this, 4 + element);
       LabelOn(actor, target, action, kEnchants[element].label, 0, 0.0);
     }
   }
@@ -191,14 +162,14 @@ void CBattle::ActPanicSpores(int step, CBattleUnit* actor) {
 
 void CBattle::ActMixedSpores(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, false);
+    BeginAction(actor, POSE_CAST, 0, false);
     const double factor = (actor->ActionLevel() + 2) * 0.2;
     CBattleUnit* units[3];
-    const int n = TargetsOf(*this, actor->TargetSlot(), units);
+    const int n = ActionTargets(*this, actor->TargetSlot(), units);
     for (int i = 0; i < n; ++i) {
       CBattleUnit* u = units[i];
       EffectOn(25, u);
-      Sound(*this, 1);
+      PlayBattleSound(*this, 1);
       int turns[7];
       for (int k = 0; k < 7; ++k) turns[k] = RolledStatus(*this, actor, u, k, factor);
       char text[256];
@@ -215,8 +186,8 @@ void CBattle::ActMixedSpores(int step, CBattleUnit* actor) {
 
 void CBattle::ActDive(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_GUARD, true);
-    Sound(*this, 1);
+    BeginAction(actor, POSE_GUARD, 0, true);
+    PlayBattleSound(*this, 1);
     const int n = (actor->ActionLevel() + 1) / 2;
     const int turns = actor->AddStatus(STATUS_DIVE, n + 0.5);
     char text[32];
@@ -228,9 +199,9 @@ void CBattle::ActDive(int step, CBattleUnit* actor) {
 
 void CBattle::ActInk(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, true);
+    BeginAction(actor, POSE_CAST, 0, true);
     if (CBattleUnit* target = GetUnit(actor->TargetSlot())) {
-      Sound(*this, 1);
+      PlayBattleSound(*this, 1);
       const int n = static_cast<int>((actor->ActionLevel() + 1) * 0.5);
       const int turns = target->AddStatus(STATUS_INK, n + 0.5);
       StatusLabel(*this, actor, target, 94, "Hit Down...\n%dTurn", turns, 0, 0.0);
@@ -241,12 +212,12 @@ void CBattle::ActInk(int step, CBattleUnit* actor) {
 
 void CBattle::ActVenomStrike(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_STRIKE, true);
+    BeginAction(actor, POSE_STRIKE, 0, true);
     const int r = Hit(actor, GetUnit(actor->TargetSlot()), 86, actor->Attack(), HIT_WEAPON, 0, 0);
     CBattleUnit* target = r >= 0 ? GetUnit(actor->TargetSlot()) : nullptr;
     if (target) {
       EffectOn(8, target);
-      Sound(*this, 1);
+      PlayBattleSound(*this, 1);
       const double factor = (actor->ActionLevel() + 2) * 0.3;
       const int turns = RolledStatus(*this, actor, target, STATUS_POISON, factor);
       StatusLabel(*this, actor, target, 86, "Poison!\n%dTurn", turns, 30, 2.0);
@@ -259,14 +230,14 @@ void CBattle::ActVenomStrike(int step, CBattleUnit* actor) {
 
 void CBattle::ActRallyAllies(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, false);
+    BeginAction(actor, POSE_CAST, 0, false);
     const double factor = (actor->ActionLevel() + 2) * 0.3;
     CBattleUnit* units[3];
-    const int n = SideOf(*this, actor->TargetSlot(), units);
+    const int n = LivingSide(*this, actor->TargetSlot(), units);
     for (int i = 0; i < n; ++i) {
       CBattleUnit* u = units[i];
       EffectOn(15, u);
-      Sound(*this, 12);
+      PlayBattleSound(*this, 12);
       int turns = RolledStatus(*this, actor, u, STATUS_POWER_UP, factor);
       StatusLabel(*this, actor, u, 87, "Power Up!\n%dTurn", turns, 0, 2.0);
       turns = RolledStatus(*this, actor, u, STATUS_GUARD_UP, factor);
@@ -280,7 +251,7 @@ void CBattle::ActRallyAllies(int step, CBattleUnit* actor) {
 
 void CBattle::ActElectricShock(int step, CBattleUnit* actor) {
   if (step == 1) {
-    Begin(actor, POSE_CAST, false);
+    BeginAction(actor, POSE_CAST, 0, false);
     const int r = Hit(actor, GetUnit(actor->TargetSlot()), 96, actor->Attack(), HIT_TECHNIQUE, 0, 0);
     CBattleUnit* target = r >= 0 ? GetUnit(actor->TargetSlot()) : nullptr;
     if (target) {

@@ -34,23 +34,6 @@ class SpecialActs : public RulesBattle {
     for (int i = 1; i < 3; ++i) EnemyUnit(i, 400 + 100 * i, 100 + 100 * i).maxHpBase = 1000;
     for (int i = 1; i < 3; ++i) b->enemies[i].hp = 1000;
   }
-  // Runs the handler of the action without the dispatcher (no search for a new
-  // target when the aimed one is gone) until it ends.
-  int RunHandler(CBattleUnit& u, int action, int level, int target) {
-    u.action = action;
-    u.actionLevel = level;
-    u.targetSlot = target;
-    u.step = 1;
-    const CBattle::ActionHandler handler = CBattle::HandlerFor(action);
-    int last = 0;
-    while (u.GetStep() > 0 && last < 1000) {
-      last = u.GetStep();
-      (b.get()->*handler)(last, &u);
-      if (u.GetStep() > 0) u.SetStep(last + 1);
-      AlwaysRoll(99);
-    }
-    return last;
-  }
 };
 
 // Every special action: its handler, the step it ends at, its payment and pose.

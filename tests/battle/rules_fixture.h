@@ -158,6 +158,23 @@ class RulesBattle : public ::testing::Test {
     return RunAction(u, action, level, target, [](int) {});
   }
 
+  // Runs the handler itself, without the dispatcher's search for a new target when
+  // the aimed one has fallen.
+  int RunHandler(CBattleUnit& u, int action, int level, int target) {
+    u.action = action;
+    u.actionLevel = level;
+    u.targetSlot = target;
+    u.step = 1;
+    const CBattle::ActionHandler handler = CBattle::HandlerFor(action);
+    int last = 0;
+    while (u.GetStep() > 0 && last < 1000) {
+      last = u.GetStep();
+      (b.get()->*handler)(last, &u);
+      if (u.GetStep() > 0) u.SetStep(u.GetStep() + 1);
+    }
+    return last;
+  }
+
   CBattleUnit& A() { return b->party[0]; }
   CBattleUnit& T() { return b->enemies[0]; }
 
