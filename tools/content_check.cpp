@@ -40,8 +40,10 @@ constexpr int kFieldSkillCount = 11;
 
 struct Reporter {
   ContentCheckReport* report;
+  std::set<std::string> seen;  // a battle with the same enemy twice reports it once
   void Error(const std::string& file, int line, const std::string& message) {
-    report->errors.push_back(file + ":" + std::to_string(line) + ": " + message);
+    std::string e = file + ":" + std::to_string(line) + ": " + message;
+    if (seen.insert(e).second) report->errors.push_back(e);
   }
   void Note(const std::string& message) { report->notes.push_back(message); }
 };

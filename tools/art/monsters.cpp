@@ -1,4 +1,4 @@
-// monsters.txt: enemy battle units that are not people: slimes, beasts, bats and hares.
+// monsters.txt: enemy battle units that are not people: slimes, beasts, bats, hares and bees.
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -11,7 +11,7 @@ namespace art {
 
 namespace {
 
-enum class Form { kSlime, kBeast, kBat, kHare };
+enum class Form { kSlime, kBeast, kBat, kHare, kBee };
 
 struct Monster {
   Form form = Form::kSlime;
@@ -145,6 +145,31 @@ Image DrawMonsterLeft(const Monster& m, Pose pose) {
       if (b.mouth) c.FillRect(5 + x, 18 + y, 8 + x, 18 + y, 0xFF401818);
       break;
     }
+    case Form::kBee: {
+      // A big bee in the air: striped body (body and belly colours), wings above, sting behind.
+      if (b.down) {
+        c.FillEllipse(17, 27, 8, 3, m.body);
+        for (int sx = 15; sx <= 21; sx += 3) c.FillRect(sx, 25, sx, 29, m.belly);
+        c.FillCircle(8, 27, 3, m.belly);
+        c.FillEllipse(18, 23, 5, 1.5, 0xFFD8E8F0);
+        Eye(c, 7, 27, m, true);
+        break;
+      }
+      int x = b.dx, y = b.dy + (b.step == 1 ? -2 : b.step == 2 ? 1 : 0);
+      bool wingsUp = b.step != 2;
+      c.FillEllipse(16 + x, (wingsUp ? 8 : 12) + y, 5, wingsUp ? 5 : 3, 0xFFD8ECF8);  // far wing
+      c.FillEllipse(21 + x, (wingsUp ? 9 : 13) + y, 4, wingsUp ? 4.5 : 2.5, 0xFFC0DCF0);
+      c.FillEllipse(18 + x, 18 + y, 8 * b.wide, 5.5 * b.tall, m.body);
+      for (int sx = 16; sx <= 24; sx += 4) c.FillRect(sx + x, 13 + y, sx + 1 + x, 23 + y, m.belly);
+      c.Line(26 + x, 19 + y, 30 + x, 21 + y, 0xFF302020);               // the sting
+      c.FillCircle(9 + x, 17 + y, 4, m.belly);                          // head
+      c.Line(8 + x, 13 + y, 5 + x, 8 + y, 0xFF302020);                  // feelers
+      c.Line(10 + x, 13 + y, 9 + x, 8 + y, 0xFF302020);
+      for (int lx = 14; lx <= 20; lx += 3) c.Line(lx + x, 23 + y, lx - 1 + x, 27 + y, 0xFF302020);
+      Eye(c, 8 + x, 16 + y, m, b.eyesClosed);
+      if (b.mouth) c.FillRect(5 + x, 19 + y, 7 + x, 19 + y, 0xFF401818);
+      break;
+    }
     case Form::kBat: {
       if (b.down) {
         c.FillEllipse(16, 27, 5, 3, m.body);
@@ -213,8 +238,9 @@ bool DrawMonsters(const std::string& recipePath, std::vector<OutputFile>* files,
     else if (form == "beast") m.form = Form::kBeast;
     else if (form == "bat") m.form = Form::kBat;
     else if (form == "hare") m.form = Form::kHare;
+    else if (form == "bee") m.form = Form::kBee;
     else {
-      *error = line.Where() + ": forms are slime, beast, bat and hare";
+      *error = line.Where() + ": forms are slime, beast, bat, hare and bee";
       return false;
     }
     Options o;

@@ -24,17 +24,20 @@ double Fbm(double x, double y, int w, int h, int cellsX, int cellsY, int octaves
   return n / total;
 }
 
-// Soft clouds in three tones over a flat sky; repeats left-right and top-bottom.
-Image SkyBackground() {
+// Soft clouds in three tones over a flat sky; repeats left-right and top-bottom. The
+// overcast sky of the still, windless days is grey and thick with cloud.
+Image SkyBackground(bool overcast) {
   const int w = 640, h = 480;
+  const Color sky = overcast ? 0xFF98A2AC : 0xFF78B4E8, edge = overcast ? 0xFFB0B8C0 : 0xFFA8D0F2,
+              cloud = overcast ? 0xFFC4C8CC : 0xFFE4F0FA, top = overcast ? 0xFFD8DADC : 0xFFFFFFFF;
   Image img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      double n = Fbm(x, y, w, h, 4, 3, 4, 3);
-      Color c = 0xFF78B4E8;
-      if (n > 0.62) c = 0xFFFFFFFF;
-      else if (n > 0.57) c = 0xFFE4F0FA;
-      else if (n > 0.53) c = 0xFFA8D0F2;
+      double n = Fbm(x, y, w, h, 4, 3, 4, overcast ? 7 : 3);
+      Color c = sky;
+      if (n > (overcast ? 0.58 : 0.62)) c = top;
+      else if (n > (overcast ? 0.52 : 0.57)) c = cloud;
+      else if (n > (overcast ? 0.46 : 0.53)) c = edge;
       img.Set(x, y, c);
     }
   return img;
@@ -81,6 +84,9 @@ Image Battlefield(const std::string& style) {
     s = {0xFF90C0E0, 0xFFC8E0EC, 0xFF2E5A40, 0xFF1E4A2A, 0xFF4E8A3A, 0xFF447C34, 0xFF5A9844, 0xFF8A6A3A, 250};
   } else if (style == "snow") {
     s = {0xFFA8C0DC, 0xFFE0E8F0, 0xFFB8C8DC, 0xFF90A8C4, 0xFFF0F4F8, 0xFFC8D4E8, 0xFFFFFFFF, 0xFFA0B4D0, 240};
+  } else if (style == "barren") {
+    // The grey fields under a windless sky: withered grass on ashen earth.
+    s = {0xFF8C98A4, 0xFFC8CCD0, 0xFF8A8C94, 0xFF6E6A5C, 0xFF8A8270, 0xFF78705E, 0xFF9C9480, 0xFFC0B080, 240};
   } else if (style == "cave") {
     s = {0xFF1A1614, 0xFF2A2420, 0xFF3A322C, 0xFF4A4038, 0xFF6A5E52, 0xFF54493E, 0xFF7C7062, 0xFF3E3630, 236};
   } else {
@@ -178,15 +184,15 @@ bool DrawScenery(const std::string& recipePath, std::vector<OutputFile>* files, 
     }
     const std::string& style = line.words[2];
     if (verb == "background") {
-      if (style != "sky" && style != "stars") {
-        *error = line.Where() + ": background styles are sky and stars";
+      if (style != "sky" && style != "overcast" && style != "stars") {
+        *error = line.Where() + ": background styles are sky, overcast and stars";
         return false;
       }
       path = "background/bg" + std::to_string(number) + ".bmp";
-      img = style == "sky" ? SkyBackground() : StarBackground();
+      img = style == "stars" ? StarBackground() : SkyBackground(style == "overcast");
     } else {
-      if (style != "meadow" && style != "forest" && style != "snow" && style != "cave") {
-        *error = line.Where() + ": battlefield styles are meadow, forest, snow and cave";
+      if (style != "meadow" && style != "forest" && style != "snow" && style != "cave" && style != "barren") {
+        *error = line.Where() + ": battlefield styles are meadow, forest, snow, cave and barren";
         return false;
       }
       char name[32];

@@ -81,6 +81,27 @@ void Path(PaintContext& c) {
   }
 }
 
+// The grey fields: ashen earth where the grass has withered.
+void Ash(PaintContext& c) {
+  bool alt = c.Arg(0, "") == "b";
+  c.tile.Fill(0xFF8E887A);
+  Speckle(c.tile, c.rng, 70, 0xFF7E786A, 0xFF9E988A);
+  for (int i = 0; i < (alt ? 6 : 2); ++i) {
+    int x = c.rng.Below(28) + 2, y = c.rng.Below(28) + 2;
+    c.tile.FillRect(x, y, x + 1, y, 0xFF6A6458);
+    c.tile.Set(x, y - 1, 0xFFB0AA9C);
+  }
+}
+
+void DryGrass(PaintContext& c) {
+  for (int i = 0; i < 9; ++i) {
+    int x = c.rng.Below(28) + 2, y = c.rng.Below(20) + 10;
+    int h = 3 + c.rng.Below(4);
+    c.tile.Line(x, y, x - 1, y - h, 0xFFA89858);
+    c.tile.Line(x + 1, y, x + 2, y - h + 1, 0xFFC4B470);
+  }
+}
+
 void Sand(PaintContext& c) {
   c.tile.Fill(0xFFE4D4A0);
   Speckle(c.tile, c.rng, 50, 0xFFD2C08A, 0xFFF0E4B8);
@@ -291,6 +312,50 @@ void Rock(PaintContext& c) {
   c.tile.FillEllipse(16, 19, 12, 9, 0xFF8E8E94);
   c.tile.FillEllipse(13, 16, 6, 4, 0xFFAEAEB4);
   c.tile.FillRect(18, 22, 24, 23, 0xFF707076);
+}
+
+void DeadTree(PaintContext& c) {
+  Image& t = c.tile;
+  const Color bark = 0xFF5E5048, light = 0xFF7A6A5E;
+  t.FillRect(14, 12, 17, 29, bark);
+  t.FillRect(14, 12, 15, 29, light);
+  t.Line(15, 16, 7, 8, bark);
+  t.Line(15, 17, 8, 8, bark);
+  t.Line(16, 13, 24, 5, bark);
+  t.Line(17, 14, 25, 6, bark);
+  t.Line(10, 11, 9, 4, bark);
+  t.Line(21, 8, 26, 10, bark);
+  t.Line(16, 12, 15, 3, light);
+}
+
+// A thicket of thorny canes across a road: it burns.
+void Bramble(PaintContext& c) {
+  Image& t = c.tile;
+  const Color cane = 0xFF5A3A40, dark = 0xFF3E2830, thorn = 0xFFB8A890;
+  for (int i = 0; i < 7; ++i) {
+    int x0 = 2 + c.rng.Below(28), x1 = 2 + c.rng.Below(28);
+    int y0 = 26 + c.rng.Below(4), y1 = 4 + c.rng.Below(10);
+    t.Line(x0, y0, x1, y1, i % 2 ? cane : dark);
+    t.Line(x0 + 1, y0, x1 + 1, y1, dark);
+  }
+  for (int i = 0; i < 18; ++i) t.Set(3 + c.rng.Below(26), 5 + c.rng.Below(22), thorn);
+  for (int i = 0; i < 5; ++i) {
+    int x = 4 + c.rng.Below(24), y = 6 + c.rng.Below(18);
+    t.FillRect(x, y, x + 1, y + 1, 0xFF4E6A3A);
+  }
+}
+
+// The hermit's fire: logs with a low flame.
+void Bonfire(PaintContext& c) {
+  Image& t = c.tile;
+  t.Line(7, 26, 24, 21, 0xFF6A4424);
+  t.Line(7, 27, 24, 22, 0xFF4E3018);
+  t.Line(8, 21, 25, 26, 0xFF6A4424);
+  t.Line(8, 22, 25, 27, 0xFF4E3018);
+  t.FillEllipse(16, 18, 6, 7, 0xFFE06018);
+  t.FillEllipse(15, 19, 4, 5, 0xFFF8A030);
+  t.FillEllipse(16, 21, 2, 3, 0xFFFFF0A0);
+  t.FillRect(11, 28, 21, 29, 0xFF505050);
 }
 
 void Stump(PaintContext& c) {
@@ -516,6 +581,8 @@ const std::map<std::string, PainterInfo>& Painters() {
       {"tallgrass", {TallGrass, false, {}}},
       {"path", {Path, false, {{"a", "b"}}}},
       {"sand", {Sand, false, {}}},
+      {"ash", {Ash, false, {{"a", "b"}}}},
+      {"drygrass", {DryGrass, false, {}}},
       {"cobble", {Cobble, false, {}}},
       {"woodfloor", {WoodFloor, false, {}}},
       {"stonefloor", {StoneFloor, false, {}}},
@@ -537,6 +604,9 @@ const std::map<std::string, PainterInfo>& Painters() {
       {"bush", {Bush, true, {}}},
       {"rock", {Rock, true, {}}},
       {"stump", {Stump, true, {}}},
+      {"deadtree", {DeadTree, true, {}}},
+      {"bramble", {Bramble, true, {}}},
+      {"bonfire", {Bonfire, true, {}}},
       {"fence", {Fence, true, {{"h", "v"}}}},
       {"chest", {Chest, true, {{"closed", "open"}}}},
       {"sign", {Sign, true, {}}},
