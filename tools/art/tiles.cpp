@@ -70,27 +70,25 @@ void TallGrass(PaintContext& c) {
   }
 }
 
-void Path(PaintContext& c) {
-  bool alt = c.Arg(0, "") == "b";
-  c.tile.Fill(0xFFC8A870);
-  Speckle(c.tile, c.rng, 60, 0xFFB49460, 0xFFD8BC88);
-  for (int i = 0; i < (alt ? 7 : 3); ++i) {
+// Bare ground: a speckled fill with a few pebbles, each a dark stroke with a light top.
+void PebbledGround(PaintContext& c, Color fill, int specks, Color speckA, Color speckB, int pebbles,
+                   Color pebble, Color glint) {
+  c.tile.Fill(fill);
+  Speckle(c.tile, c.rng, specks, speckA, speckB);
+  for (int i = 0; i < pebbles; ++i) {
     int x = c.rng.Below(28) + 2, y = c.rng.Below(28) + 2;
-    c.tile.FillRect(x, y, x + 1, y, 0xFF98784C);
-    c.tile.Set(x, y - 1, 0xFFE4CCA0);
+    c.tile.FillRect(x, y, x + 1, y, pebble);
+    c.tile.Set(x, y - 1, glint);
   }
+}
+
+void Path(PaintContext& c) {
+  PebbledGround(c, 0xFFC8A870, 60, 0xFFB49460, 0xFFD8BC88, c.Arg(0, "") == "b" ? 7 : 3, 0xFF98784C, 0xFFE4CCA0);
 }
 
 // The grey fields: ashen earth where the grass has withered.
 void Ash(PaintContext& c) {
-  bool alt = c.Arg(0, "") == "b";
-  c.tile.Fill(0xFF8E887A);
-  Speckle(c.tile, c.rng, 70, 0xFF7E786A, 0xFF9E988A);
-  for (int i = 0; i < (alt ? 6 : 2); ++i) {
-    int x = c.rng.Below(28) + 2, y = c.rng.Below(28) + 2;
-    c.tile.FillRect(x, y, x + 1, y, 0xFF6A6458);
-    c.tile.Set(x, y - 1, 0xFFB0AA9C);
-  }
+  PebbledGround(c, 0xFF8E887A, 70, 0xFF7E786A, 0xFF9E988A, c.Arg(0, "") == "b" ? 6 : 2, 0xFF6A6458, 0xFFB0AA9C);
 }
 
 void DryGrass(PaintContext& c) {
