@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string>
 
 #include "platform/audio.h"
 #include "platform/audio_mix.h"
@@ -16,8 +17,10 @@ namespace plat {
 class MidiOut {
  public:
   bool recording = false;
+  std::mutex startMu;  // guards starting the synthesiser
+  bool started = false;
   fluid_settings_t* settings = nullptr;
-  fluid_synth_t* synth = nullptr;  // null: silent output
+  std::atomic<fluid_synth_t*> synth{nullptr};  // null: silent output
   int mixSource = 0;
   // Channels whose sounds were cut (All Sound Off) with no note started since.
   std::atomic<uint32_t> cutChannels{0};
@@ -46,6 +49,11 @@ Recorder& Rec() {
 }
 
 std::atomic<int> gLiveOuts{0};
+std::atomic<int> gLiveSynths{0};
+// Test seam: a soundfont path used instead of the system's ("" for none).
+std::mutex gFontOverrideMu;
+bool gFontOverridden = false;
+std::string gFontOverride;
 
 void Record(MidiOutRecord r) {
   r.time = TimeGetTime();
@@ -82,7 +90,7 @@ void RenderSynth(void* user, float* out, int frames) {
 constexpr int kAllSoundOff = 120, kAllNotesOff = 123;
 
 void PlayShort(MidiOut* out, uint32_t msg) {
-  fluid_synth_t* synth = out->synth;
+  fluid_synth_t* synth = out->synth.load();
   int status = int(msg & 0xFF);
   int ch = status & 0x0F;
   int d1 = int((msg >> 8) & 0x7F);
@@ -130,6 +138,10 @@ void PlayLong(fluid_synth_t* synth, const uint8_t* data, uint32_t len) {
 }  // namespace
 
 const char* MidiSoundFontPath() {
+  {
+    std::lock_guard<std::mutex> lock(gFontOverrideMu);
+    if (gFontOverridden) return !gFontOverride.empty() && access(gFontOverride.c_str(), R_OK) == 0 ? gFontOverride.c_str() : nullptr;
+  }
   for (const char* path : kSoundFonts)
     if (access(path, R_OK) == 0) return path;
   return nullptr;
@@ -152,22 +164,34 @@ bool MidiOutOpen(MidiOut** out, uint32_t deviceId) {
     std::lock_guard<std::mutex> lock(rec.mu);
     m->recording = rec.on;
   }
-  if (!m->recording) {
-    QuietFluidLog();
-    m->settings = new_fluid_settings();
-    if (m->settings) {
-      fluid_settings_setnum(m->settings, "synth.sample-rate", double(kMixRate));
-      m->synth = new_fluid_synth(m->settings);
-    }
-    // Without a synthesiser or a soundfont the output stays open and silent.
-    if (m->synth) {
-      const char* font = MidiSoundFontPath();
-      if (font) fluid_synth_sfload(m->synth, font, 1);
-      m->mixSource = AddMixSource(RenderSynth, m->synth);
-    }
-  }
   ++gLiveOuts;
   *out = m;
+  return true;
+}
+
+bool MidiOutStartSynth(MidiOut* out) {
+  if (!out) return false;
+  if (out->recording) return true;
+  std::lock_guard<std::mutex> lock(out->startMu);
+  if (out->started) return out->synth.load() != nullptr;
+  out->started = true;
+  // Without a soundfont nothing could sound: no synthesiser is made, and the
+  // output stays open and silent.
+  const char* font = MidiSoundFontPath();
+  if (!font) return false;
+  QuietFluidLog();
+  out->settings = new_fluid_settings();
+  if (!out->settings) return false;
+  fluid_settings_setnum(out->settings, "synth.sample-rate", double(kMixRate));
+  fluid_synth_t* synth = new_fluid_synth(out->settings);
+  if (!synth) return false;
+  if (fluid_synth_sfload(synth, font, 1) == FLUID_FAILED) {
+    delete_fluid_synth(synth);
+    return false;
+  }
+  ++gLiveSynths;
+  out->mixSource = AddMixSource(RenderSynth, synth);
+  out->synth.store(synth);
   return true;
 }
 
@@ -178,7 +202,7 @@ bool MidiOutShortMsg(MidiOut* out, uint32_t msg) {
     r.kind = MidiOutRecord::SHORT;
     r.msg = msg;
     Record(std::move(r));
-  } else if (out->synth) {
+  } else if (out->synth.load()) {
     PlayShort(out, msg);
   }
   return true;
@@ -204,8 +228,8 @@ bool MidiOutLongMsg(MidiOut* out, MidiHeader* header, uint32_t size) {
     r.kind = MidiOutRecord::LONG;
     r.bytes.assign(header->data, header->data + header->bufferLength);
     Record(std::move(r));
-  } else if (out->synth) {
-    PlayLong(out->synth, header->data, header->bufferLength);
+  } else if (fluid_synth_t* synth = out->synth.load()) {
+    PlayLong(synth, header->data, header->bufferLength);
   }
   header->flags |= MHDR_DONE;  // sent at once: the buffer is free again
   return true;
@@ -217,10 +241,10 @@ bool MidiOutReset(MidiOut* out) {
     MidiOutRecord r;
     r.kind = MidiOutRecord::RESET;
     Record(std::move(r));
-  } else if (out->synth) {
-    for (int ch = 0; ch < kMidiChannels; ++ch) fluid_synth_cc(out->synth, ch, 64, 0);
-    fluid_synth_all_notes_off(out->synth, -1);
-    fluid_synth_all_sounds_off(out->synth, -1);
+  } else if (fluid_synth_t* synth = out->synth.load()) {
+    for (int ch = 0; ch < kMidiChannels; ++ch) fluid_synth_cc(synth, ch, 64, 0);
+    fluid_synth_all_notes_off(synth, -1);
+    fluid_synth_all_sounds_off(synth, -1);
   }
   return true;
 }
@@ -229,7 +253,10 @@ bool MidiOutClose(MidiOut* out) {
   if (!out) return false;
   // The mixer stops calling the synthesiser before it goes.
   if (out->mixSource) RemoveMixSource(out->mixSource);
-  if (out->synth) delete_fluid_synth(out->synth);
+  if (fluid_synth_t* synth = out->synth.exchange(nullptr)) {
+    delete_fluid_synth(synth);
+    --gLiveSynths;
+  }
   if (out->settings) delete_fluid_settings(out->settings);
   delete out;
   --gLiveOuts;
@@ -261,5 +288,13 @@ void SetMidiOutDeviceCount(int count) {
 }
 
 int LiveMidiOuts() { return gLiveOuts.load(); }
+
+int LiveMidiSynths() { return gLiveSynths.load(); }
+
+void SetMidiSoundFontOverride(const char* path) {
+  std::lock_guard<std::mutex> lock(gFontOverrideMu);
+  gFontOverridden = path != nullptr;
+  gFontOverride = path ? path : "";
+}
 
 }  // namespace plat

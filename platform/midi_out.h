@@ -3,8 +3,11 @@
 // into the audio device's output next to the sound buffers.
 //
 // The synthesiser uses a General MIDI soundfont from the system's standard
-// place; without one the output still opens and plays silence. Messages may be
-// sent from any thread (the sequencer sends from its timer thread).
+// place. It is made, and the soundfont read, only when MidiOutStartSynth asks
+// (the sequencer does on its first song), since many programs never play MIDI;
+// until then, and for good without a soundfont, the output is open and silent.
+// Messages may be sent from any thread (the sequencer sends from its timer
+// thread).
 //
 // Test seam: with recording switched on, outputs opened afterwards drive no
 // synthesiser and log every short and long message and every reset, stamped
@@ -38,6 +41,10 @@ constexpr uint32_t kMidiMapper = 0xFFFFFFFFu;
 uint32_t MidiOutGetNumDevs();
 // Opens the output (kMidiMapper or 0). False, with *out null, on failure.
 bool MidiOutOpen(MidiOut** out, uint32_t deviceId);
+// Makes the synthesiser and loads the soundfont, once per output; later calls
+// answer at once. False when it cannot sound (no soundfont or no synthesiser);
+// the output then stays silent. Messages sent before it are dropped.
+bool MidiOutStartSynth(MidiOut* out);
 // Status byte in the low byte, then the data bytes. False for a null output.
 bool MidiOutShortMsg(MidiOut* out, uint32_t msg);
 // Sends the header's bufferLength bytes; the header must be prepared. size is
@@ -66,7 +73,10 @@ std::vector<MidiOutRecord> MidiOutRecorded();
 void ClearMidiOutRecord();
 // Overrides the device count (-1: the real count), to test a machine without outputs.
 void SetMidiOutDeviceCount(int count);
-// Outputs open now (for leak checks).
+// Outputs open now (for leak checks), and synthesisers made by them.
 int LiveMidiOuts();
+int LiveMidiSynths();
+// Uses this soundfont path instead of the system's ("" for none); null restores.
+void SetMidiSoundFontOverride(const char* path);
 
 }  // namespace plat

@@ -144,6 +144,8 @@ int MidiLoad(int slot, const char* path) {
   gMidiFileImage[slot] = nullptr;
 
   int ok = 1 & PackShortMessages(list) & ConvertTicksToMs(list, &tempo);
+  // The synthesiser and its soundfont are made for the first song, not at start-up.
+  plat::MidiOutStartSynth(gMidiOut);
   gMidiEvents[slot] = list;
   gMidiTempo[slot] = tempo;
   std::lock_guard<std::mutex> lock(gMidiLock);

@@ -158,6 +158,7 @@ TEST(MidiOutSynth, NotesSoundInTheMixerAndResetSilencesThem) {
   if (!plat::MidiSoundFontPath()) GTEST_SKIP() << "no General MIDI soundfont installed";
   plat::MidiOut* out = nullptr;
   ASSERT_TRUE(plat::MidiOutOpen(&out, plat::kMidiMapper));
+  ASSERT_TRUE(plat::MidiOutStartSynth(out));
   double quiet = Rms(Mix(4410));
   // GM system on, then a chord held on two channels with the sustain pedal down.
   uint8_t gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
@@ -193,6 +194,7 @@ TEST(MidiOutSynth, SoundOffThenNotesOffIsSilentWithinMilliseconds) {
   if (!plat::MidiSoundFontPath()) GTEST_SKIP() << "no General MIDI soundfont installed";
   plat::MidiOut* out = nullptr;
   ASSERT_TRUE(plat::MidiOutOpen(&out, plat::kMidiMapper));
+  ASSERT_TRUE(plat::MidiOutStartSynth(out));
   auto send = [&](uint32_t status, uint32_t d1, uint32_t d2) {
     ASSERT_TRUE(plat::MidiOutShortMsg(out, status + (d1 << 8) + (d2 << 16)));
   };
@@ -228,6 +230,45 @@ TEST(MidiOutSynth, SoundOffThenNotesOffIsSilentWithinMilliseconds) {
   Mix(44100 * 3);
   EXPECT_LT(Rms(Mix(4410)), playing / 50);
   EXPECT_TRUE(plat::MidiOutClose(out));
+}
+
+// Opening the output costs nothing: the synthesiser and its soundfont come
+// with the first song that loads. Without a soundfont MIDI stays silent and
+// every operation still answers.
+TEST(MidiOutSynth, TheSynthesiserIsMadeForTheFirstSongOnly) {
+  testutil::TempDir dir;
+  dir.Write("song.mid", Smf0(Track().Ev(0, {0xC0, 19}).Ev(0, {0x90, 60, 110}).Ev(2000, {0x80, 60, 0}).End()));
+  dir.Write("broken.mid", std::vector<uint8_t>{'M', 'T', 'h', 'd'});
+  for (bool withFont : {true, false}) {
+    SCOPED_TRACE(withFont ? "with a soundfont" : "without a soundfont");
+    if (withFont && !plat::MidiSoundFontPath()) continue;
+    if (!withFont) plat::SetMidiSoundFontOverride("");
+    ASSERT_EQ(MidiOpenDevice(), 1);
+    EXPECT_EQ(plat::LiveMidiSynths(), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MidiLoad(1, "broken.mid"), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(plat::LiveMidiSynths(), 0);
+    ASSERT_EQ(MidiLoad(2, "song.mid"), 1);
+    ASSERT_EQ(MidiLoad(3, "song.mid"), 1);
+    EXPECT_EQ(plat::LiveMidiSynths(), withFont ? 1 : 0);
+    ASSERT_EQ(MidiPlay(2, 0), 1);
+    double sound = 0;
+    // Up to 5 s for the timer to send the note (a third of a second without a soundfont).
+    for (int i = 0; i < (withFont ? 500 : 30) && sound < 0.005; ++i) {
+      SleepUs(10000);
+      sound = std::max(sound, Rms(Mix(441)));
+    }
+    if (withFont)
+      EXPECT_GT(sound, 0.005);
+    else
+      EXPECT_LT(sound, 1e-6);
+    EXPECT_EQ(MidiPause(), 1);
+    EXPECT_EQ(MidiStop(), 1);
+    EXPECT_EQ(MidiCloseDevice(), 1);
+    EXPECT_EQ(plat::LiveMidiSynths(), 0);
+  }
+  plat::SetMidiSoundFontOverride(nullptr);
 }
 
 }  // namespace
