@@ -63,7 +63,7 @@ void CBattle::AreaHit(CBattleUnit* actor, int action, int radius, double power, 
 void CBattle::ActAllPartyHeal(int step, CBattleUnit* actor) {
   if (step == 1) {
     BeginAction(actor, POSE_CAST, 0, false);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kPartySlots; ++i) {
       CBattleUnit* u = GetUnit(16 + i);
       if (!u || u->GetHp() <= 0) continue;
       EffectOn(6, u);

@@ -231,11 +231,11 @@ class CBattle {
   CTexture iconTexture;
   CTexture statusTexture;
   uint32_t tint = 0;
-  CBattleUnit party[8];
-  CBattleUnit enemies[3];
-  CBattleUnit* stage[3] = {};
+  CBattleUnit party[kPartySlots];
+  CBattleUnit enemies[kEnemyUnits];
+  CBattleUnit* stage[kStageSlots] = {};
   CBattleUnit* detailUnit = nullptr;
-  CBattleUnit* savedStage[3] = {};
+  CBattleUnit* savedStage[kStageSlots] = {};
   CBattleEffect* effects = nullptr;
   CActionLabel* labels = nullptr;
   int cinematic = 0;
@@ -255,8 +255,8 @@ class CBattle {
   int boxX = 0, boxY = 0;
   int menuCount = 0;
   int menuCodes[16] = {};
-  int chosenAction[3] = {};
-  int chosenTarget[3] = {};
+  int chosenAction[kStageSlots] = {};
+  int chosenTarget[kStageSlots] = {};
   int turn = 1;
   int ticks = 0;
   int prizeBase = 0;

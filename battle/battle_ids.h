@@ -3,11 +3,12 @@
 // conditions and the rows of the prize bonus list.
 #pragma once
 
-// Units of a battle: three stage slots, three enemies, eight party units of which
-// those not on stage form the bench.
+#include "core/party_slots.h"
+
+// Units of a battle: three stage slots, three enemies, the party's units
+// (kPartySlots) of which those not on stage form the bench.
 constexpr int kStageSlots = 3;
 constexpr int kEnemyUnits = 3;
-constexpr int kPartyUnits = 8;
 constexpr int kBenchSlots = 8;
 
 // The box units stand in: 576 x 320 pixels from its corner (CBattle::boxX, boxY).

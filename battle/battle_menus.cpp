@@ -116,7 +116,7 @@ void CBattle::BuildTargetMenu() {
   const int m = (phase - PHASE_TARGETS) / 2;
   const int a = chosenAction[m];
   if (a == ACTION_REVIVE_ALLY) {
-    for (int i = 0; i < kPartyUnits; ++i)
+    for (int i = 0; i < kPartySlots; ++i)
       if (party[i].who >= 0) AddMenuCode(MENU_PARTY_UNIT + i);
     return;
   }

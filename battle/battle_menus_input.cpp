@@ -87,7 +87,7 @@ void CBattle::MenuConfirm() {
     state->OpenWindow(WND_LINEUP, -1);
   } else if (c == MENU_START) {
     formation = state->formation;
-    for (int i = 0; i < kPartyUnits; ++i) {
+    for (int i = 0; i < kPartySlots; ++i) {
       party[i].Setup(i, state, condition, formation);
       party[i].LoadSprites(i, state);
     }

@@ -49,7 +49,7 @@ void CBattle::Start(CGameState* s) {
   formation = state->formation;
 
   // The real party is built by the start-battle menu entry; until then the slots are empty.
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kPartySlots; ++i) {
     party[i].Setup(-1, state, condition, formation);
     party[i].LoadSprites(i, state);
   }

@@ -37,8 +37,8 @@ void BreakWeapon(CBattle& battle, CBattleUnit* attacker, int action) {
   CGameState* state = battle.state;
   // The party's copy of the weapon goes only when a party unit wielded it; a copy of
   // a member made by a split stands among the enemies and owns nothing.
-  const bool member = attacker >= &battle.party[0] && attacker < &battle.party[kPartyUnits];
-  if (state && member && attacker->who >= 0 && attacker->who < kPartyUnits) {
+  const bool member = attacker >= &battle.party[0] && attacker < &battle.party[kPartySlots];
+  if (state && member && attacker->who >= 0 && attacker->who < kPartySlots) {
     int& owned = state->owned[kBrittleWeaponIndex];
     if (owned > 0) owned -= 1;
     state->partyWeapon[attacker->who] = 255;

@@ -59,7 +59,7 @@ void CBattle::ComputeBonuses() {
 
   int hpSum = 0, maxSum = 0, members = 0, down = 0;
   for (CBattleUnit& u : party) {
-    if (u.who < 0 || u.who >= 8) continue;  // a slot without a member
+    if (u.who < 0 || u.who >= kPartySlots) continue;  // a slot without a member
     ++members;
     if (u.GetHp() > 0)
       hpSum += u.GetHp();

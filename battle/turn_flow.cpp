@@ -71,7 +71,7 @@ void CBattle::BeginFight() {
     u->SlowDown(rests);
 
     const int who = u->who;
-    const int character = who >= 0 && who < 8 ? state->party[who] : -1;
+    const int character = who >= 0 && who < kPartySlots ? state->party[who] : -1;
     if (character >= 0 && character < kCharacterCount) {
       if (gCharacterTable[character].IsMale())
         bonus[BONUS_FEMALE_ONLY] = 0;

@@ -77,7 +77,7 @@ void CBattleUnit::Setup(int newWho, CGameState* state, int condition, int format
   if (who < kFirstEnemyWho) {
     // Only the eight party slots hold members; a slot id beyond them, or a slot
     // whose character is not a table row (a damaged save), is an empty slot.
-    int character = who < kPartyUnits && state ? state->party[who] : -1;
+    int character = who < kPartySlots && state ? state->party[who] : -1;
     if (character < 0 || character >= kCharacterCount) {
       MakeEmpty();
       who = -1;
@@ -204,7 +204,7 @@ void CBattleUnit::LoadSprites(int sprite, CGameState* state) {
     if (sprite < 0) return;
   }
   int s = sprite;
-  if (sprite < kPartyUnits && state) {
+  if (sprite < kPartySlots && state) {
     int character = state->party[sprite];
     s = character;
     int weaponRow = static_cast<int8_t>(state->partyWeapon[sprite]);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/party_slots.h"
 #include "core/window.h"
 #include "framework/texture.h"
 
@@ -234,10 +235,10 @@ class CGameState {
 
   // Party.
   int available[16] = {1};
-  int8_t party[8];
-  uint8_t partyWeapon[8];
-  int partyEquip[8][4];
-  int8_t reserveParty[8];
+  int8_t party[kPartySlots];
+  uint8_t partyWeapon[kPartySlots];
+  int partyEquip[kPartySlots][4];
+  int8_t reserveParty[kPartySlots];
   uint8_t savedWeapon[16];
   int savedEquip[16][4];
 

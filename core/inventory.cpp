@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kEquipSlots = 4;
-constexpr int kPartySlots = 8;
 constexpr int kEquipSound = 6;
 
 // Opening flag of the reservation pick, which lists by market supply.

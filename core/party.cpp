@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kPartySlots = 8;
 constexpr int kJoinSlots = 6;  // joining fills slots 0 to 5 only
 
 }  // namespace

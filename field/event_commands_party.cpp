@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kPartySlots = 8;
 constexpr int kEquipSlots = 4;
 constexpr int kNoWeapon = 255;
 

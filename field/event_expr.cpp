@@ -45,7 +45,6 @@ enum : uint32_t {
   BASE_RESERVE = 0xFFE40000u,
 };
 
-constexpr int kPartySlots = 8;
 constexpr int kVariableCount = 1024;
 constexpr int kExpandedTextLimit = 500;
 constexpr int kMaxInsertedBytes = 32;  // a name or a number inserted into a message

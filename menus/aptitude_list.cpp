@@ -19,7 +19,7 @@ void BuildCandidates(const CGameState* s, CWindow* w) {
     // The hero is never a candidate, also while leading the waiting second party.
     if (c == kHeroCharacter || s->available[c] == 0) continue;
     bool inParty = false;
-    for (int slot = 0; slot < members::kPartySlots; ++slot)
+    for (int slot = 0; slot < kPartySlots; ++slot)
       if (s->party[slot] == c) inParty = true;
     if (!inParty) w->params[kFirstParam + n++] = c;
   }

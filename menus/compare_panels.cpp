@@ -16,7 +16,6 @@ constexpr uint32_t kEqualColor = 0xFF008000;
 constexpr uint32_t kHigherColor = 0xFFFF0000;
 constexpr int kNoWeapon = 255;
 constexpr int kCompareRows = 8;
-constexpr int kPartySlots = 8;
 
 CBattleUnit* Snapshot(CWindow* w, int which) { return static_cast<CBattleUnit*>(w->buffers[which]); }
 

@@ -27,7 +27,6 @@ namespace {
 using namespace itemlist;
 
 constexpr int kListSize = kItemIndexCount;
-constexpr int kPartySlots = 8;
 constexpr int kEquipSlots = 4;
 constexpr int kNoWeapon = 255;
 constexpr int kRemovalEntry = -1;

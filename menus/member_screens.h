@@ -15,7 +15,6 @@ extern const uint32_t gAptitudeColors[12];
 
 namespace members {
 
-constexpr int kPartySlots = 8;
 constexpr int kEquipSlots = 4;
 constexpr int kNoWeapon = 255;
 

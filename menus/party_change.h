@@ -15,7 +15,6 @@ constexpr int kJoinWeaponParam = 13;
 constexpr int kJoinItemsParam = 14;  // entries 14..17
 constexpr int kRemoval = 0;
 constexpr int kRows = 5;         // slot rows 0..4 stand for party slots 1..5
-constexpr int kPartySlots = 8;
 
 // Fills entries 0..16 with the characters who may change and stand in no slot of
 // the main party (and, with `bothParties`, none of the second), then the removal entry.
