@@ -37,6 +37,7 @@ enum : int {
 constexpr int kSecondPartyMap = 434;  // where the split party's second half waits
 constexpr int kMoneyHelpLink = 3129;  // the help link of a money message
 constexpr int kFieldSkillCount = 11;
+constexpr int kBattleMusic = 8, kStoryBattleMusic = 16, kBossBattleMusic = 24;
 
 struct Reporter {
   ContentCheckReport* report;
@@ -374,6 +375,12 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
               needHelp(path, c.line, 2048 + 612 + e, "enemy");
             }
           if (arg(4)) needData(path, c.line, "battlefield/battlefield" + Num(int(*arg(4)), 2) + ".bmp", "battlefield");
+          // The battle's music: story battles (kind 1) have their own, the fight in condition 18 too.
+          if (arg(3))
+            needData(path, c.line,
+                     "bgm/" + Num(*arg(3) / 32 == 1 ? kStoryBattleMusic : *arg(3) % 32 == 18 ? kBossBattleMusic
+                                                                                            : kBattleMusic, 2) + ".ogg",
+                     "battle music");
           break;
         case OP_CHAR_INIT:
           if (arg(4)) needSprite(path, c.line, *arg(4));

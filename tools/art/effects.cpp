@@ -346,6 +346,25 @@ Image LampSheet() {
   return sheet;
 }
 
+// A map object of 2×2 cells of 32: a lever on a stone post, thrown to the left in
+// cells 0 and 2 and to the right in cells 1 and 3 (a script turns it by its facing).
+Image LeverSheet() {
+  Image sheet(64, 64);
+  for (int n = 0; n < 4; ++n) {
+    Image cell(32, 32);
+    const bool on = n % 2 == 1;
+    cell.FillRect(10, 20, 21, 28, 0xFF8A8A92);
+    cell.FillRect(10, 20, 21, 21, 0xFFAEAEB6);
+    cell.FillRect(10, 27, 21, 28, 0xFF606068);
+    cell.Line(16, 20, on ? 24 : 8, 8, 0xFF6A4424);
+    cell.Line(17, 20, on ? 25 : 9, 8, 0xFF6A4424);
+    cell.FillCircle(on ? 24.5 : 8.5, 7, 2.5, on ? 0xFF50C050 : 0xFFD04040);
+    cell.Outline(kInk);
+    sheet.CopyRegion(cell, 0, 0, 32, 32, (n % 2) * 32, (n / 2) * 32);
+  }
+  return sheet;
+}
+
 struct EffectStyle {
   bool needsColor;
   std::function<Image(Color)> draw;
@@ -382,7 +401,7 @@ bool DrawEffects(const std::string& recipePath, std::vector<OutputFile>* files, 
     int number = -1;
     if (line.words.size() < 3 || !ParseInt(line.words[1], &number) || number < 0 || number > 999) {
       *error = line.Where() + ": expected \"battle NN STYLE [#RRGGBB]\", \"weather NNN flake\", "
-                              "\"skill NN STYLE\" or \"object NNN lamp\"";
+                              "\"skill NN STYLE\" or \"object NNN lamp|lever\"";
       return false;
     }
     const std::string& style = line.words[2];
@@ -407,12 +426,12 @@ bool DrawEffects(const std::string& recipePath, std::vector<OutputFile>* files, 
                 style == "bomb")) {
       std::snprintf(name, sizeof name, "character/fieldskill%02d", number);
       img = SkillSheet(style);
-    } else if (verb == "object" && style == "lamp" && line.words.size() == 3) {
+    } else if (verb == "object" && (style == "lamp" || style == "lever") && line.words.size() == 3) {
       std::snprintf(name, sizeof name, "character/mapobject%03d", number);
-      img = LampSheet();
+      img = style == "lamp" ? LampSheet() : LeverSheet();
     } else {
       *error = line.Where() + ": unknown effect line (battle, weather NNN flake, skill NN fire|ice|wind|earth|"
-                              "ladder|bomb, object NNN lamp)";
+                              "ladder|bomb, object NNN lamp|lever)";
       return false;
     }
     if (!written.insert(name).second) {

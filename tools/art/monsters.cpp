@@ -1,4 +1,5 @@
-// monsters.txt: enemy battle units that are not people: slimes, beasts, bats, hares and bees.
+// monsters.txt: enemy battle units that are not people: slimes, beasts, bats, hares, bees,
+// mushrooms, spiders and walking trees.
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -11,7 +12,7 @@ namespace art {
 
 namespace {
 
-enum class Form { kSlime, kBeast, kBat, kHare, kBee };
+enum class Form { kSlime, kBeast, kBat, kHare, kBee, kMushroom, kSpider, kTreant };
 
 struct Monster {
   Form form = Form::kSlime;
@@ -170,6 +171,77 @@ Image DrawMonsterLeft(const Monster& m, Pose pose) {
       if (b.mouth) c.FillRect(5 + x, 19 + y, 7 + x, 19 + y, 0xFF401818);
       break;
     }
+    case Form::kMushroom: {
+      // A mushroom on two stubby feet: the cap in the body colour with belly-coloured spots.
+      if (b.down) {
+        c.FillEllipse(16, 27, 10, 3.5, m.body);
+        c.FillEllipse(12, 26, 2, 1, m.belly);
+        c.FillEllipse(20, 27, 2, 1, m.belly);
+        break;
+      }
+      int x = b.dx, y = b.dy + (b.step == 2 ? -2 : 0);
+      int foot = b.step == 1 ? 2 : 0;
+      c.FillRect(11 + x - foot, 26 + y, 14 + x - foot, 29, 0xFFE8DCC0);
+      c.FillRect(18 + x + foot, 26 + y, 21 + x + foot, 29, 0xFFD8CCB0);
+      c.FillEllipse(16 + x, 21 + y, 5.5, 6, 0xFFF0E8D0);                 // the stalk
+      c.FillEllipse(16 + x, 13 + y, 12 * b.wide, 7 * b.tall, m.body);    // the cap
+      c.FillEllipse(16 + x, 17 + y, 11 * b.wide, 2, Shade(m.body, 0.75));
+      for (auto [sx, sy] : {std::pair{10, 11}, {17, 8}, {22, 13}, {14, 14}}) c.FillCircle(sx + x, sy + y, 1.8, m.belly);
+      Eye(c, 13 + x, 21 + y, m, b.eyesClosed);
+      Eye(c, 18 + x, 21 + y, m, b.eyesClosed);
+      if (b.mouth) c.FillRect(14 + x, 24 + y, 17 + x, 24 + y, 0xFF401818);
+      break;
+    }
+    case Form::kSpider: {
+      // A big spider: round body, small head in front, four legs a side.
+      if (b.down) {
+        c.FillEllipse(18, 26, 8, 4, m.body);
+        for (int i = 0; i < 4; ++i) c.Line(10 + i * 4, 27, 6 + i * 6, 30, Shade(m.body, 0.7));
+        Eye(c, 10, 25, m, true);
+        break;
+      }
+      int x = b.dx, y = b.dy;
+      int lift = b.step == 1 ? 1 : b.step == 2 ? -1 : 0;
+      for (int i = 0; i < 4; ++i) {
+        int hx = 11 + i * 4 + x, hy = 20 + y;
+        int kx = hx - 4 + i * 2, ky = 12 + y + (i % 2 ? lift : -lift);
+        c.Line(hx, hy, kx, ky, Shade(m.body, 0.7));
+        c.Line(kx, ky, kx - 3 + i * 2, 29, Shade(m.body, 0.7));
+      }
+      c.FillEllipse(20 + x, 19 + y, 8 * b.wide, 6.5 * b.tall, m.body);  // abdomen
+      c.FillEllipse(21 + x, 17 + y, 3, 2.5, m.belly);                   // its mark
+      c.FillCircle(10 + x, 20 + y, 4, Shade(m.body, 0.85));             // head
+      Eye(c, 8 + x, 19 + y, m, b.eyesClosed);
+      Eye(c, 11 + x, 18 + y, m, b.eyesClosed);
+      if (b.mouth) c.FillRect(6 + x, 23 + y, 9 + x, 23 + y, 0xFFF0F0F0);
+      break;
+    }
+    case Form::kTreant: {
+      // An old tree walking on its roots: a trunk with a face, the crown in the body colour.
+      if (b.down) {
+        c.FillRect(4, 24, 28, 28, m.belly);
+        c.FillEllipse(26, 25, 6, 5, m.body);
+        c.FillEllipse(8, 26, 4, 2, Shade(m.belly, 0.8));
+        break;
+      }
+      int x = b.dx, y = b.dy + (b.step == 2 ? -1 : 0);
+      int root = b.step == 1 ? 2 : 0;
+      c.Line(12 + x, 24 + y, 7 + x - root, 29, m.belly);
+      c.Line(19 + x, 24 + y, 25 + x + root, 29, m.belly);
+      c.Line(15 + x, 25 + y, 14 + x, 29, m.belly);
+      c.FillRect(11 + x, 13 + y, 20 + x, 26 + y, m.belly);               // the trunk
+      c.FillRect(11 + x, 13 + y, 12 + x, 26 + y, Mix(m.belly, 0xFFFFFFFF, 0.2));
+      c.Line(11 + x, 17 + y, 4 + x, 12 + y - (b.mouth ? 4 : 0), m.belly);  // the branch arm
+      c.Line(11 + x, 18 + y, 4 + x, 13 + y - (b.mouth ? 4 : 0), m.belly);
+      c.FillCircle(16 + x, 8 + y, 9 * b.wide, m.body);                   // the crown
+      c.FillCircle(10 + x, 11 + y, 5, m.body);
+      c.FillCircle(22 + x, 10 + y, 5.5, Shade(m.body, 0.85));
+      c.FillCircle(13 + x, 5 + y, 3, Mix(m.body, 0xFFFFFFFF, 0.2));
+      Eye(c, 13 + x, 18 + y, m, b.eyesClosed);
+      Eye(c, 18 + x, 18 + y, m, b.eyesClosed);
+      c.FillRect(13 + x, 22 + y, 18 + x, b.mouth ? 24 + y : 22 + y, 0xFF2A1A10);
+      break;
+    }
     case Form::kBat: {
       if (b.down) {
         c.FillEllipse(16, 27, 5, 3, m.body);
@@ -239,8 +311,11 @@ bool DrawMonsters(const std::string& recipePath, std::vector<OutputFile>* files,
     else if (form == "bat") m.form = Form::kBat;
     else if (form == "hare") m.form = Form::kHare;
     else if (form == "bee") m.form = Form::kBee;
+    else if (form == "mushroom") m.form = Form::kMushroom;
+    else if (form == "spider") m.form = Form::kSpider;
+    else if (form == "treant") m.form = Form::kTreant;
     else {
-      *error = line.Where() + ": forms are slime, beast, bat, hare and bee";
+      *error = line.Where() + ": forms are slime, beast, bat, hare, bee, mushroom, spider and treant";
       return false;
     }
     Options o;

@@ -91,6 +91,16 @@ void Ash(PaintContext& c) {
   PebbledGround(c, 0xFF8E887A, 70, 0xFF7E786A, 0xFF9E988A, c.Arg(0, "") == "b" ? 6 : 2, 0xFF6A6458, 0xFFB0AA9C);
 }
 
+// The floor of the misty forest: dark moss and fallen leaves.
+void Moss(PaintContext& c) {
+  c.tile.Fill(0xFF3E6A38);
+  Speckle(c.tile, c.rng, 80, 0xFF345C30, 0xFF4A7A42);
+  for (int i = 0; i < 4; ++i) {
+    int x = c.rng.Below(28) + 2, y = c.rng.Below(28) + 2;
+    c.tile.FillRect(x, y, x + 1, y + 1, i % 2 ? 0xFF8A6A3A : 0xFFA07A40);
+  }
+}
+
 void DryGrass(PaintContext& c) {
   for (int i = 0; i < 9; ++i) {
     int x = c.rng.Below(28) + 2, y = c.rng.Below(20) + 10;
@@ -581,6 +591,7 @@ const std::map<std::string, PainterInfo>& Painters() {
       {"sand", {Sand, false, {}}},
       {"ash", {Ash, false, {{"a", "b"}}}},
       {"drygrass", {DryGrass, false, {}}},
+      {"moss", {Moss, false, {}}},
       {"cobble", {Cobble, false, {}}},
       {"woodfloor", {WoodFloor, false, {}}},
       {"stonefloor", {StoneFloor, false, {}}},
