@@ -95,8 +95,9 @@ enum : int {
 
 // Battle conditions (CBattle::condition) with a rule of their own.
 enum : int {
+  CONDITION_NONE = 0,
   CONDITION_HEAT = 1,
-  CONDITION_SNOW = 2,  // snowfall, and everyone moves slower
+  CONDITION_SNOW = 2,  // snowfall, and everyone moves slower; weather on the field
   CONDITION_DARKNESS = 4,
   CONDITION_SUNSHINE = 5,
   CONDITION_WATERFALL = 6,

@@ -1,6 +1,7 @@
 // The event command that starts a battle: the enemies, the battle's kind and
 // special condition, the battlefield, and the transition. The script waits in
 // the queue through the battle and resumes in the first field update after it.
+#include "battle/battle_ids.h"
 #include "core/game_state.h"
 #include "field/event_commands.h"
 #include "field/field.h"
@@ -9,18 +10,6 @@ namespace {
 
 constexpr int kEnemyFileBase = 100;  // enemy e of a script is enemy file e + 100
 constexpr int kConditionsPerKind = 32;
-
-// Conditions found from the field when the script names none.
-enum : int {
-  COND_NONE = 0,
-  COND_SNOW = 2,       // weather falls
-  COND_DARKNESS = 4,   // the spotlight is on
-  COND_BLAZING = 5,    // locations 14 and 17
-  COND_WATERFALL = 6,  // battlefield 12
-  COND_MAGIC = 7,      // location 28
-  COND_FROST = 8,      // location 34
-  COND_GUSTS = 9,      // location 38 on battlefield 14
-};
 
 }  // namespace
 
@@ -37,20 +26,21 @@ void CField::CmdBattle() {
   if (c > 0) {
     state->battleCondition = c;
   } else {
-    int found = COND_NONE;
-    if (weatherKind >= 1 && weatherKind <= 4) found = COND_SNOW;
-    if (spotlightRadius > 0) found = COND_DARKNESS;
+    // Found from the field when the script names none.
+    int found = CONDITION_NONE;
+    if (weatherKind >= 1 && weatherKind <= 4) found = CONDITION_SNOW;
+    if (spotlightRadius > 0) found = CONDITION_DARKNESS;
     switch (state->location) {
       case 14:
-      case 17: found = COND_BLAZING; break;
-      case 28: found = COND_MAGIC; break;
-      case 34: found = COND_FROST; break;
+      case 17: found = CONDITION_SUNSHINE; break;
+      case 28: found = CONDITION_MAGIC_FIELD; break;
+      case 34: found = CONDITION_FROST; break;
       case 38:
-        if (field == 14) found = COND_GUSTS;
+        if (field == 14) found = CONDITION_GALE;
         break;
       default: break;
     }
-    if (field == 12) found = COND_WATERFALL;
+    if (field == 12) found = CONDITION_WATERFALL;
     state->battleCondition = found;
   }
   state->battlefieldId = field;
