@@ -172,6 +172,20 @@ class CBattleUnit {
   int who = -1;
 
  private:
+  // Effective levels by id and by slot, worked out from the skill, ability and
+  // status slots and used until any of those slots differ from the copy kept
+  // here: lookups cost a comparison and a read, however often they come.
+  struct LevelTable {
+    bool valid = false;
+    int8_t slots[2 * kUnitSkillSlots + 2 * kUnitAbilitySlots + 2 * kUnitStatusSlots];
+    int16_t atPos[kUnitSkillSlots + kUnitAbilitySlots];   // SkillLevelAt's answers
+    int8_t posOfId[kLastAbilityId + 1];                    // first slot holding the id, or -1
+    bool doubledAt[kUnitSkillSlots + kUnitAbilitySlots];  // the doubler was looked up for it
+  };
+  LevelTable levelTable_;
+  const LevelTable& Levels();
+  int ComputeLevelAt(int pos, int doubler) const;
+
   void ClearSlots();
   void MakeEmpty();
   void SetupPartyMember(int slot, CGameState* state, int condition, int formation);

@@ -1,6 +1,7 @@
 // Skills and abilities a battle unit holds, their effective levels, and the stats
 // derived from the bases through them.
 #include <cstdint>
+#include <cstring>
 
 #include "battle/battle_unit.h"
 
@@ -52,40 +53,108 @@ void CBattleUnit::SetSkill(int id, int level) {
   }
 }
 
-int CBattleUnit::SkillLevel(int id) {
-  int level = 0;
-  if (id >= 0 && id < kFirstAbilityId) {
-    for (int i = 0; i < kUnitSkillSlots; ++i)
-      if (skillIds[i] == id) {
-        level = SkillLevelAt(i);
-        break;
-      }
-  } else if (id >= kFirstAbilityId && id <= kLastAbilityId) {
-    for (int i = 0; i < kUnitAbilitySlots; ++i)
-      if (abilityIds[i] == id - kFirstAbilityId) {
-        known[kKnownAbilities + i] = true;
-        level = SkillLevelAt(kUnitSkillSlots + i);
-        break;
-      }
+namespace {
+
+// The bits in which n bytes (known at compile time) differ: straight-line
+// word compares, no library call.
+template <size_t N>
+[[gnu::always_inline]] inline uint64_t Diff(const int8_t* copy, const int8_t* from) {
+  uint64_t diff = 0;
+  size_t i = 0;
+  for (; i + 8 <= N; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, copy + i, 8);
+    std::memcpy(&y, from + i, 8);
+    diff |= x ^ y;
   }
-  return Clamp(level, 0, kMaxLevel);
+  if constexpr (N % 8 >= 4) {
+    uint32_t x, y;
+    std::memcpy(&x, copy + i, 4);
+    std::memcpy(&y, from + i, 4);
+    diff |= x ^ y;
+    i += 4;
+  }
+  if constexpr (N % 4 >= 2) {
+    uint16_t x, y;
+    std::memcpy(&x, copy + i, 2);
+    std::memcpy(&y, from + i, 2);
+    diff |= uint16_t(x ^ y);
+    i += 2;
+  }
+  if constexpr (N % 2 == 1) diff |= uint8_t(copy[i] ^ from[i]);
+  return diff;
+}
+
+}  // namespace
+
+const CBattleUnit::LevelTable& CBattleUnit::Levels() {
+  LevelTable& t = levelTable_;
+  // The slots the levels come from, side by side: the table stands while they do.
+  constexpr size_t kSkills = sizeof skillIds, kAbilities = sizeof abilityIds, kStatuses = sizeof statusKinds;
+  int8_t* const skillCopy = t.slots;
+  int8_t* const abilityCopy = skillCopy + 2 * kSkills;
+  int8_t* const statusCopy = abilityCopy + 2 * kAbilities;
+  const uint64_t diff = Diff<kSkills>(skillCopy, skillIds) | Diff<kSkills>(skillCopy + kSkills, skillLevels) |
+                        Diff<kAbilities>(abilityCopy, abilityIds) |
+                        Diff<kAbilities>(abilityCopy + kAbilities, abilityLevels) |
+                        Diff<kStatuses>(statusCopy, statusKinds) |
+                        Diff<kStatuses>(statusCopy + kStatuses, statusTurns);
+  if (diff == 0 && t.valid) [[likely]]
+    return t;
+  std::memcpy(skillCopy, skillIds, kSkills);
+  std::memcpy(skillCopy + kSkills, skillLevels, kSkills);
+  std::memcpy(abilityCopy, abilityIds, kAbilities);
+  std::memcpy(abilityCopy + kAbilities, abilityLevels, kAbilities);
+  std::memcpy(statusCopy, statusKinds, kStatuses);
+  std::memcpy(statusCopy + kStatuses, statusTurns, kStatuses);
+
+  std::memset(t.posOfId, -1, sizeof t.posOfId);
+  for (int i = kUnitSkillSlots - 1; i >= 0; --i)  // the first slot holding an id wins
+    if (skillIds[i] >= 0 && skillIds[i] < kFirstAbilityId) t.posOfId[skillIds[i]] = static_cast<int8_t>(i);
+  for (int i = kUnitAbilitySlots - 1; i >= 0; --i)
+    if (abilityIds[i] >= 0 && abilityIds[i] + kFirstAbilityId <= kLastAbilityId)
+      t.posOfId[abilityIds[i] + kFirstAbilityId] = static_cast<int8_t>(kUnitSkillSlots + i);
+  // The doubler's own level is never doubled; every other slot's is, while it is above 0.
+  const int doublerPos = t.posOfId[ABILITY_SKILL_DOUBLER];
+  const int doubler = doublerPos >= 0 ? Clamp(ComputeLevelAt(doublerPos, 0), 0, kMaxLevel) : 0;
+  for (int pos = 0; pos < kUnitSkillSlots + kUnitAbilitySlots; ++pos) {
+    const bool isDoubler = pos >= kUnitSkillSlots &&
+                           abilityIds[pos - kUnitSkillSlots] == ABILITY_SKILL_DOUBLER - kFirstAbilityId;
+    t.doubledAt[pos] = !isDoubler;
+    t.atPos[pos] = static_cast<int16_t>(ComputeLevelAt(pos, isDoubler ? 0 : doubler));
+  }
+  t.valid = true;
+  return t;
+}
+
+int CBattleUnit::ComputeLevelAt(int pos, int doubler) const {
+  int level;
+  if (pos < kUnitSkillSlots)
+    level = skillLevels[pos];
+  else
+    level = StatusTurns(STATUS_SEAL) > 0 ? 0 : abilityLevels[pos - kUnitSkillSlots];
+  if (StatusTurns(STATUS_PARALYSIS) > 0) level = (level + 1) / 2;
+  if (StatusTurns(STATUS_SKILL_UP) > 0 && level > 0) level += 3;
+  if (doubler > 0) level *= 2;
+  return level > kMaxLevel ? kMaxLevel : level;
+}
+
+int CBattleUnit::SkillLevel(int id) {
+  if (id < 0 || id > kLastAbilityId) return 0;
+  const int pos = Levels().posOfId[id];
+  if (pos < 0) return 0;
+  // Looking an ability up makes it known to the player.
+  if (pos >= kUnitSkillSlots) known[kKnownAbilities + pos - kUnitSkillSlots] = true;
+  return Clamp(SkillLevelAt(pos), 0, kMaxLevel);
 }
 
 int CBattleUnit::SkillLevelAt(int pos) {
-  int level;
-  if (pos >= 0 && pos < kUnitSkillSlots) {
-    level = skillLevels[pos];
-  } else if (pos >= kUnitSkillSlots && pos < kUnitSkillSlots + kUnitAbilitySlots) {
-    level = StatusTurns(STATUS_SEAL) > 0 ? 0 : abilityLevels[pos - kUnitSkillSlots];
-  } else {
-    return -1;
-  }
-  if (StatusTurns(STATUS_PARALYSIS) > 0) level = (level + 1) / 2;
-  if (StatusTurns(STATUS_SKILL_UP) > 0 && level > 0) level += 3;
-  const bool isDoubler = pos >= kUnitSkillSlots &&
-                         abilityIds[pos - kUnitSkillSlots] == ABILITY_SKILL_DOUBLER - kFirstAbilityId;
-  if (!isDoubler && SkillLevel(ABILITY_SKILL_DOUBLER) > 0) level *= 2;
-  return level > kMaxLevel ? kMaxLevel : level;
+  if (pos < 0 || pos >= kUnitSkillSlots + kUnitAbilitySlots) return -1;
+  const LevelTable& t = Levels();
+  // Every slot but the doubler's own looks the doubler up, which makes it known.
+  const int doublerPos = t.posOfId[ABILITY_SKILL_DOUBLER];
+  if (t.doubledAt[pos] && doublerPos >= 0) known[kKnownAbilities + doublerPos - kUnitSkillSlots] = true;
+  return t.atPos[pos];
 }
 
 int CBattleUnit::MaxHp() {

@@ -2,6 +2,9 @@
 // ability 138, the derived stats and the time scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "battle/battle_unit.h"
@@ -124,6 +127,65 @@ TEST(UnitSkills, LookingUpAnAbilityLearnsItsSlot) {
   u.SkillLevel(160);
   u.SkillLevel(170);  // not held
   for (int i = 0; i < kKnownFlagCount; ++i) EXPECT_EQ(u.IsKnown(i), i == 24) << i;
+}
+
+// Levels are looked up from a table the unit keeps; it must follow every
+// change of skills, abilities and statuses, through the unit's own operations
+// or written straight into the slots as menus and handlers do.
+TEST(UnitSkills, LevelsFollowEveryChangeOfSlotsAndStatuses) {
+  CBattleUnit u;
+  MakeBare(u);
+  u.SetSkill(18, 4);
+  u.SetSkill(144, 6);
+  auto levels = [&] { return std::vector<int>{u.SkillLevel(18), u.SkillLevel(144), u.SkillLevel(138)}; };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<int> expect;  // skill 18, ability 144, ability 138
+  } steps[] = {
+      {"as set", [] {}, {4, 6, 0}},
+      {"the doubler learned", [&] { u.SetSkill(138, 5); }, {8, 10, 5}},
+      {"sealed: abilities and the doubler off", [&] { PutStatus(u, STATUS_SEAL, 1); }, {4, 0, 0}},
+      {"the seal runs out at the turn's end", [&] { u.EndTurn(); }, {8, 10, 5}},
+      {"a level written into its slot", [&] { u.skillLevels[0] = 2; }, {4, 10, 5}},
+      {"an ability written into a free slot", [&] {
+         u.abilityIds[5] = int8_t(146 - kFirstAbilityId);
+         u.abilityLevels[5] = 3;
+       }, {4, 10, 5}},
+      {"the doubler forgotten", [&] { u.SetSkill(138, 0); }, {2, 6, 0}},
+      {"paralysed", [&] { PutStatus(u, STATUS_PARALYSIS, 3); }, {1, 3, 0}},
+      {"turns written to 0 end it", [&] { u.statusTurns[0] = 0; }, {2, 6, 0}},
+      {"paralysed again, then cured", [&] {
+         PutStatus(u, STATUS_PARALYSIS, 3);
+         u.SkillLevel(18);
+         u.CureStatuses();
+       }, {2, 6, 0}},
+      {"skill up given", [&] { u.AddStatus(STATUS_SKILL_UP, 2.0); }, {5, 9, 0}},
+  };
+  for (const Step& st : steps) {
+    st.change();
+    EXPECT_EQ(levels(), st.expect) << st.what;
+  }
+  EXPECT_EQ(u.SkillLevel(146), 6);  // 3 + skill up
+  EXPECT_EQ(u.SkillLevelAt(16 + 5), 6);
+}
+
+// Every level read on a unit holding the doubler looks the doubler up, which
+// makes it known; the doubler's own slot does not look itself up.
+TEST(UnitSkills, ReadingALevelLearnsTheDoubler) {
+  CBattleUnit u;
+  MakeBare(u);
+  u.SetSkill(18, 2);
+  u.SetSkill(150, 2);
+  u.SetSkill(138, 1);  // ability slot 1
+  u.SkillLevel(18);
+  for (int i = 0; i < kKnownFlagCount; ++i) EXPECT_EQ(u.IsKnown(i), i == kKnownAbilities + 1) << i;
+  std::fill(std::begin(u.known), std::end(u.known), false);
+  u.SkillLevelAt(17);  // the doubler itself
+  for (int i = 0; i < kKnownFlagCount; ++i) EXPECT_FALSE(u.IsKnown(i)) << i;
+  u.SkillLevelAt(16);
+  EXPECT_TRUE(u.IsKnown(kKnownAbilities + 1));
+  EXPECT_FALSE(u.IsKnown(kKnownAbilities + 0));
 }
 
 TEST(UnitStats, DerivedFromBasesAbilitiesAndStatuses) {
