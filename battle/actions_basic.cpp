@@ -6,6 +6,7 @@
 
 #include "battle/action_steps.h"
 #include "battle/battle.h"
+#include "battle/battle_effect.h"
 #include "battle/battle_unit.h"
 #include "battle/hit_rules.h"
 #include "core/game_state.h"
@@ -27,7 +28,7 @@ void CBattle::LabelOn(CBattleUnit* actor, CBattleUnit* unit, int action, const c
 }
 
 void CBattle::EffectOn(int sprite, CBattleUnit* unit) {
-  SpawnEffect(sprite, unit->GetX(), unit->GetY(), 0.0, 0.0, 0, 0);
+  SpawnEffect(sprite, unit->GetX(), unit->GetY(), 0.0, 0.0, EFFECT_FRAMES, 0);
 }
 
 // A plain strike: pose, payment, one weapon hit on the target; follow-through
@@ -50,12 +51,12 @@ void CBattle::AreaHit(CBattleUnit* actor, int action, int radius, double power, 
   if (!target) return;
   const int cx = target->GetX();
   const int cy = target->GetY();
-  SpawnEffect(26, cx, cy, 0.0, 0.0, 9, radius);
+  SpawnEffect(SPRITE_RING, cx, cy, 0.0, 0.0, EFFECT_RING_OUT, radius);
   const int first = slot < 3 ? 0 : 3;
   for (int s = first; s < first + 3; ++s) {
     CBattleUnit* u = GetUnit(s);
     if (!u || Distance(u, cx, cy) > radius) continue;
-    if (spark) EffectOn(17, u);
+    if (spark) EffectOn(SPRITE_SPARK, u);
     Hit(actor, u, action, power, HIT_WEAPON, 0, 0);
   }
 }
@@ -66,7 +67,7 @@ void CBattle::ActAllPartyHeal(int step, CBattleUnit* actor) {
     for (int i = 0; i < kPartySlots; ++i) {
       CBattleUnit* u = GetUnit(16 + i);
       if (!u || u->GetHp() <= 0) continue;
-      EffectOn(6, u);
+      EffectOn(SPRITE_HEAL, u);
       Hit(actor, u, 2, u->MaxHp(), HIT_HEAL, 0, 0);
       u->CureStatuses();
     }

@@ -6,6 +6,7 @@
 
 #include "battle/action_steps.h"
 #include "battle/battle.h"
+#include "battle/battle_effect.h"
 #include "battle/battle_unit.h"
 #include "battle/hit_rules.h"
 
@@ -14,11 +15,9 @@ namespace {
 constexpr int kFirstStrike = 26;  // fire strike; element = id - 25
 constexpr int kBlessing = 41;
 constexpr int kMassage = 43;
-constexpr int kHealSprite = 6;
 constexpr int kSpellStrength = 10;
 
-// The element's effect sprite: fire 0 up to dark 5.
-int ElementSprite(int element) { return element - 1; }
+int ElementSprite(int element) { return SPRITE_ELEMENT + element - 1; }
 
 }  // namespace
 
@@ -87,7 +86,7 @@ void CBattle::ActFirstAid(int step, CBattleUnit* actor) {
   if (step == 1) {
     BeginAction(actor, POSE_CAST, 0, true);
     if (CBattleUnit* target = GetUnit(actor->TargetSlot())) {
-      EffectOn(kHealSprite, target);
+      EffectOn(SPRITE_HEAL, target);
       Hit(actor, target, ACTION_FIRST_AID, target->MaxHp() * actor->ActionLevel() / 10, HIT_HEAL, 0, 0);
     }
   }
@@ -101,7 +100,7 @@ void CBattle::ActBlessing(int step, CBattleUnit* actor) {
     const int n = LivingSide(*this, actor->TargetSlot(), units);
     for (int i = 0; i < n; ++i) {
       CBattleUnit* u = units[i];
-      EffectOn(kHealSprite, u);
+      EffectOn(SPRITE_HEAL, u);
       Hit(actor, u, kBlessing, (u->MaxHp() * actor->ActionLevel()) * 0.08, HIT_HEAL, 0, 0);
     }
   }
@@ -117,7 +116,7 @@ void CBattle::ActTreatment(int step, CBattleUnit* actor) {
     const int n = LivingSide(*this, actor->TargetSlot(), units);
     for (int i = 0; i < n; ++i) {
       CBattleUnit* u = units[i];
-      EffectOn(kHealSprite, u);
+      EffectOn(SPRITE_HEAL, u);
       if (Roll(actor, nullptr) > 10 * actor->ActionLevel())
         LabelOn(actor, u, ACTION_TREATMENT, "Miss!", 0, 0.0);
       else if (u->CureStatuses())
@@ -134,7 +133,7 @@ void CBattle::ActMassage(int step, CBattleUnit* actor) {
   if (step == 1) {
     BeginAction(actor, POSE_CAST, 0, true);
     if (CBattleUnit* target = GetUnit(actor->TargetSlot())) {
-      EffectOn(kHealSprite, target);
+      EffectOn(SPRITE_HEAL, target);
       const int gain = target->AddGauge(3 * actor->ActionLevel());
       char text[32];
       std::snprintf(text, sizeof text, "AP %+d％", gain);

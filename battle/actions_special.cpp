@@ -29,10 +29,6 @@ enum : int {
   ACTION_TURN_SCALED_BLAST = 99,
 };
 
-constexpr int kHealSprite = 6;
-constexpr int kRotSprite = 13;
-constexpr int kWaveSprite = 18;
-constexpr int kBlastSprite = 24;
 constexpr int kWaveEnd = 256;
 constexpr int kWaveBandColour = 0xFFFFE0;  // pale yellow
 constexpr int kGlareWave = 16;             // steps between the glare's waves
@@ -54,7 +50,7 @@ void WaveParticle(CBattle& b, CBattleUnit* actor) {
   const double vy = (std::rand() % 100) * 0.001 * k;
   const double vx = ((std::rand() % 100) * 0.0005 + 0.1) * k * (d - 2);
   const int y = std::rand() % 400 - 200;
-  b.SpawnEffect(kWaveSprite, x, y, vx, vy, EFFECT_SPIN, q + 4 * k);
+  b.SpawnEffect(SPRITE_DEBRIS, x, y, vx, vy, EFFECT_SPIN, q + 4 * k);
 }
 
 }  // namespace
@@ -69,7 +65,7 @@ void CBattle::ActReviveAlly(int step, CBattleUnit* actor) {
       if (n <= 0 || t->GetHp() > 0) {
         LabelOn(actor, t, ACTION_REVIVE_ALLY, "Miss!", 0, 0.0);
       } else {
-        EffectOn(kHealSprite, t);
+        EffectOn(SPRITE_HEAL, t);
         t->Revive(t->MaxHp() * n / 10);
         LabelOn(actor, t, ACTION_REVIVE_ALLY, "Resurrect!", 0, 0.0);
       }
@@ -93,7 +89,7 @@ void CBattle::ActDrainWave(int step, CBattleUnit* actor) {
     const int nHealed = OtherSide(*this, actor->TargetSlot(), healed);
     for (int i = 0; i < nHealed; ++i) Hit(actor, healed[i], ACTION_DRAIN_WAVE, total / nHealed, HIT_HEAL, 0, 0);
     PlayBattleSound(*this, 9);
-    SpawnEffect(-1, 0, actor->GetY() + 32, 0.0, 0.0, EFFECT_BAND, kWaveBandColour);
+    SpawnEffect(SPRITE_NONE, 0, actor->GetY() + 32, 0.0, 0.0, EFFECT_BAND, kWaveBandColour);
   }
   if (step == kWaveEnd) EndAction(actor, false);
 }
@@ -175,7 +171,7 @@ void CBattle::ActRotCloud(int step, CBattleUnit* actor) {
     CBattleUnit* units[3];
     const int n = LivingSide(*this, actor->TargetSlot(), units);
     for (int i = 0; i < n; ++i) {
-      EffectOn(kRotSprite, units[i]);
+      EffectOn(SPRITE_STATUS + STATUS_ROT, units[i]);
       PlayBattleSound(*this, 1);
       char text[32];
       std::snprintf(text, sizeof text, "MaxHP -%d", cut);
@@ -214,7 +210,7 @@ void CBattle::ActResurrection(int step, CBattleUnit* actor) {
     for (CBattleUnit& e : enemies) {
       if (e.MaxHp() <= 0) continue;
       if (e.GetHp() <= 0) {
-        EffectOn(kHealSprite, &e);
+        EffectOn(SPRITE_HEAL, &e);
         e.Revive(e.MaxHp() * actor->ActionLevel() / 10);
         LabelOn(actor, &e, ACTION_RESURRECTION, "Resurrect!", 0, 0.0);
       } else {
@@ -274,7 +270,7 @@ void CBattle::ActTurnScaledBlast(int step, CBattleUnit* actor) {
     CBattleUnit* units[3];
     const int n = LivingSide(*this, actor->TargetSlot(), units);
     for (int i = 0; i < n; ++i) {
-      EffectOn(kBlastSprite, units[i]);
+      EffectOn(SPRITE_BLAST, units[i]);
       Hit(actor, units[i], ACTION_TURN_SCALED_BLAST, actor->ActionLevel() * turn, HIT_TECHNIQUE, 0, 0);
     }
   }

@@ -6,6 +6,7 @@
 
 #include "battle/action_steps.h"
 #include "battle/battle.h"
+#include "battle/battle_effect.h"
 #include "battle/battle_unit.h"
 #include "battle/hit_rules.h"
 #include "core/game_state.h"
@@ -81,7 +82,7 @@ void CBattle::ActInflictStatus(int step, CBattleUnit* actor) {
     BeginAction(actor, POSE_CAST, 0, true);
     CBattleUnit* target = GetUnit(actor->TargetSlot());
     if (target && kind >= 0 && kind < 7) {
-      EffectOn(7 + kind, target);
+      EffectOn(SPRITE_STATUS + kind, target);
       PlayBattleSound(*this, 1);
       const int turns = RolledStatus(*this, actor, target, kind, (actor->ActionLevel() + 2) * 0.4);
       if (kind == STATUS_PANIC && turns > 0) PanicRetarget(*this, target);
@@ -105,7 +106,7 @@ void CBattle::ActSong(int step, CBattleUnit* actor) {
       CBattleUnit* units[3];
       const int n = LivingSide(*this, actor->TargetSlot(), units);
       for (int i = 0; i < n; ++i) {
-        EffectOn(15, units[i]);
+        EffectOn(SPRITE_BUFF, units[i]);
         PlayBattleSound(*this, 12);
         const int turns = RolledStatus(*this, actor, units[i], kind, factor);
         StatusLabel(*this, actor, units[i], action, kSongLabels[kind - STATUS_POWER_UP], turns, 0, 0.0);
@@ -149,15 +150,15 @@ void CBattle::ActEnchantWeapon(int step, CBattleUnit* actor) {
 }
 
 void CBattle::ActSleepSpores(int step, CBattleUnit* actor) {
-  Spores(*this, step, actor, 81, STATUS_SLEEP, 7, "Sleep...\n%dTurn");
+  Spores(*this, step, actor, 81, STATUS_SLEEP, SPRITE_STATUS + STATUS_SLEEP, "Sleep...\n%dTurn");
 }
 
 void CBattle::ActPoisonSpores(int step, CBattleUnit* actor) {
-  Spores(*this, step, actor, 82, STATUS_POISON, 8, "Poson!\n%dTurn");
+  Spores(*this, step, actor, 82, STATUS_POISON, SPRITE_STATUS + STATUS_POISON, "Poson!\n%dTurn");
 }
 
 void CBattle::ActPanicSpores(int step, CBattleUnit* actor) {
-  Spores(*this, step, actor, 91, STATUS_PANIC, 7, "Panic!\n%dTurn");
+  Spores(*this, step, actor, 91, STATUS_PANIC, SPRITE_STATUS + STATUS_SLEEP, "Panic!\n%dTurn");
 }
 
 void CBattle::ActMixedSpores(int step, CBattleUnit* actor) {
@@ -168,7 +169,7 @@ void CBattle::ActMixedSpores(int step, CBattleUnit* actor) {
     const int n = ActionTargets(*this, actor->TargetSlot(), units);
     for (int i = 0; i < n; ++i) {
       CBattleUnit* u = units[i];
-      EffectOn(25, u);
+      EffectOn(SPRITE_SPORES, u);
       PlayBattleSound(*this, 1);
       int turns[7];
       for (int k = 0; k < 7; ++k) turns[k] = RolledStatus(*this, actor, u, k, factor);
@@ -216,7 +217,7 @@ void CBattle::ActVenomStrike(int step, CBattleUnit* actor) {
     const int r = Hit(actor, GetUnit(actor->TargetSlot()), 86, actor->Attack(), HIT_WEAPON, 0, 0);
     CBattleUnit* target = r >= 0 ? GetUnit(actor->TargetSlot()) : nullptr;
     if (target) {
-      EffectOn(8, target);
+      EffectOn(SPRITE_STATUS + STATUS_POISON, target);
       PlayBattleSound(*this, 1);
       const double factor = (actor->ActionLevel() + 2) * 0.3;
       const int turns = RolledStatus(*this, actor, target, STATUS_POISON, factor);
@@ -236,7 +237,7 @@ void CBattle::ActRallyAllies(int step, CBattleUnit* actor) {
     const int n = LivingSide(*this, actor->TargetSlot(), units);
     for (int i = 0; i < n; ++i) {
       CBattleUnit* u = units[i];
-      EffectOn(15, u);
+      EffectOn(SPRITE_BUFF, u);
       PlayBattleSound(*this, 12);
       int turns = RolledStatus(*this, actor, u, STATUS_POWER_UP, factor);
       StatusLabel(*this, actor, u, 87, "Power Up!\n%dTurn", turns, 0, 2.0);
@@ -255,7 +256,7 @@ void CBattle::ActElectricShock(int step, CBattleUnit* actor) {
     const int r = Hit(actor, GetUnit(actor->TargetSlot()), 96, actor->Attack(), HIT_TECHNIQUE, 0, 0);
     CBattleUnit* target = r >= 0 ? GetUnit(actor->TargetSlot()) : nullptr;
     if (target) {
-      EffectOn(11, target);
+      EffectOn(SPRITE_STATUS + STATUS_PARALYSIS, target);
       ParalysisAfterHit(*this, actor, target, 96, (actor->ActionLevel() + 2) * 0.3);
     }
   }

@@ -22,6 +22,27 @@ enum EffectKind : int {
   EFFECT_SNOWFLAKE = 10,   // a fading flake of size param
 };
 
+// Effect sprites the scene names: picture "data\battle\battleobjectNN" of the number.
+enum EffectSprite : int {
+  SPRITE_NONE = -1,         // a band has no picture
+  SPRITE_ELEMENT = 0,       // + element - 1: fire 0 up to dark 5
+  SPRITE_HEAL = 6,
+  SPRITE_STATUS = 7,        // + status kind 0..6: sleep 7 up to rot 13
+  SPRITE_BUFF = 15,         // songs and the rally
+  SPRITE_LIGHT_PILLAR = 16,
+  SPRITE_SPARK = 17,
+  SPRITE_DEBRIS = 18,       // the draining wave's shower, the tornado's debris
+  SPRITE_ICE_FLAKE = 19,
+  SPRITE_VORTEX = 20,
+  SPRITE_FLAME_PILLAR = 21,
+  SPRITE_EXPLOSION = 22,
+  SPRITE_STAR = 23,
+  SPRITE_BLAST = 24,
+  SPRITE_SPORES = 25,
+  SPRITE_RING = 26,
+  SPRITE_SNOWFLAKE = 27,
+};
+
 // Effects whose x lies outside this range are never created.
 constexpr int kEffectMinX = -159;
 constexpr int kEffectMaxX = 799;

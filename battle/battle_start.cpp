@@ -9,7 +9,6 @@
 #include "framework/dx_system.h"
 
 namespace {
-constexpr int kSnowSprite = 27;
 constexpr int kSnowflakesAtStart = 50;
 // Preset bonuses, cleared later by what the party does.
 constexpr int kPresetBonuses[] = {BONUS_HP_LEFT,     BONUS_NO_DAMAGE,  BONUS_ALL_SAFE,    BONUS_NO_WEAPON,
@@ -81,7 +80,7 @@ void CBattle::Start(CGameState* s) {
       const double vy = (10 * e + std::rand() % 30) * 0.002;
       const int y = std::rand() % 640 - 200;
       const int x = std::rand() % 1280 - 320;
-      SpawnEffect(kSnowSprite, x, y, 0.0, vy, 10, e);
+      SpawnEffect(SPRITE_SNOWFLAKE, x, y, 0.0, vy, EFFECT_SNOWFLAKE, e);
     }
   }
 

@@ -11,7 +11,6 @@
 #include "core/window.h"
 
 namespace {
-constexpr int kSnowSprite = 27;
 constexpr int kGameOverEnd = 1128;
 }  // namespace
 
@@ -58,7 +57,7 @@ int CBattle::RunTick() {
     const int e = std::rand() % 10 + 5;
     const double vy = (10 * e + std::rand() % 30) * 0.002;
     const int x = std::rand() % 1280 - 320;
-    SpawnEffect(kSnowSprite, x, -200, 0.0, vy, 10, e);
+    SpawnEffect(SPRITE_SNOWFLAKE, x, -200, 0.0, vy, EFFECT_SNOWFLAKE, e);
   }
 
   if (phase <= PHASE_OPENING) OpeningStep();

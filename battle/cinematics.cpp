@@ -16,12 +16,12 @@ void CBattle::CineExplosion() {
     return;
   }
   if (f < kLeadIn) return;
-  if (f == 256) SpawnEffect(22, 320, 192, 0.0, 0.0, EFFECT_BURST, 0);
+  if (f == 256) SpawnEffect(SPRITE_EXPLOSION, 320, 192, 0.0, 0.0, EFFECT_BURST, 0);
   if (f % 16 == 1) {
     const int param = std::rand() % 10 + 5;
     const int y = std::rand() % 350 + 32;
     const int x = std::rand() % 700 - 20;
-    SpawnEffect(21, x, y, 0.0, 0.0, EFFECT_PILLAR, param);
+    SpawnEffect(SPRITE_FLAME_PILLAR, x, y, 0.0, 0.0, EFFECT_PILLAR, param);
   }
 }
 
@@ -38,7 +38,7 @@ void CBattle::CineBlizzard() {
   const double vx = -((std::rand() % 100) * 0.001 + 0.2) * b;
   const int y = std::rand() % 600 - 200;
   const int x = static_cast<int>(scrollX) + 640;
-  SpawnEffect(19, x, y, vx, vy, EFFECT_SWAY, f * 1024 + 4 * b + r);
+  SpawnEffect(SPRITE_ICE_FLAKE, x, y, vx, vy, EFFECT_SWAY, f * 1024 + 4 * b + r);
 }
 
 void CBattle::CineTornado() {
@@ -52,7 +52,7 @@ void CBattle::CineTornado() {
   const double vy = -((std::rand() % 100) * 0.04 + 3.0);
   const double vx = (std::rand() % 100) * 0.002 - 0.1;
   const int x = std::rand() % 960 - 160;
-  SpawnEffect(18, x, 400, vx, vy, EFFECT_UPDRAFT, 4 * f + r);
+  SpawnEffect(SPRITE_DEBRIS, x, 400, vx, vy, EFFECT_UPDRAFT, 4 * f + r);
 }
 
 void CBattle::CineEarthquake() {
@@ -78,7 +78,7 @@ void CBattle::CineShining() {
   const int param = std::rand() % 20 + 5;
   const int y = std::rand() % 350 + 32;
   const int x = std::rand() % 700 - 20;
-  SpawnEffect(16, x, y, 0.0, 0.0, EFFECT_PILLAR, param);
+  SpawnEffect(SPRITE_LIGHT_PILLAR, x, y, 0.0, 0.0, EFFECT_PILLAR, param);
 }
 
 void CBattle::CineVortex() {
@@ -87,7 +87,7 @@ void CBattle::CineVortex() {
     EndCinematic();
     return;
   }
-  if (f == kLeadIn) SpawnEffect(20, 320, 192, 0.0, 0.0, EFFECT_RING_IN, 0);
+  if (f == kLeadIn) SpawnEffect(SPRITE_VORTEX, 320, 192, 0.0, 0.0, EFFECT_RING_IN, 0);
 }
 
 void CBattle::CineFallingStars() {
@@ -100,6 +100,6 @@ void CBattle::CineFallingStars() {
   for (int i = 0; i < 4; ++i) {
     const int r = std::rand() % 4;
     const int x = std::rand() % 1280;
-    SpawnEffect(23, x, static_cast<int>(scrollY - 32.0), -s, s, EFFECT_STAR, r);
+    SpawnEffect(SPRITE_STAR, x, static_cast<int>(scrollY - 32.0), -s, s, EFFECT_STAR, r);
   }
 }
