@@ -420,6 +420,10 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
           break;
         case OP_JOIN:
           if (arg(0) && *arg(0) > 0) companions.insert(int(*arg(0)));
+          // What a newcomer brings can be looked at in every equipment screen.
+          if (arg(1) && *arg(1) > 0) needHelp(path, c.line, 1024 + *arg(1) - 1, "the weapon a newcomer brings");
+          for (size_t i = 2; i < 6; ++i)
+            if (arg(i) && *arg(i) > 0) needHelp(path, c.line, *arg(i) - 1, "the item a newcomer brings");
           break;
         case OP_TEXT:
           if (c.texts.size() > 5) fitPopup(path, c.line, c.texts[5], arg(4) && *arg(4) % 2 == 0, n);

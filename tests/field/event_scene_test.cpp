@@ -204,6 +204,7 @@ TEST_F(DemoScriptTest, TownElderTellsTheStoryAndGivesAGiftOnce) {
   Continue();  // the story
   Continue();  // the thanks
   Continue();  // the gift's message
+  Continue();  // the elder's word about the wind
   EXPECT_EQ(s.owned[0], 1);
   EXPECT_EQ(Var(4), 1);
   EXPECT_EQ(f.eventMode, EVENT_FREE);
