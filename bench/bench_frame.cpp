@@ -1,10 +1,15 @@
-// A heavy synthetic frame on the software device: 1,000 sprites of 32 to 64
-// pixels from one 256 x 256 sheet, the three full-screen rotating squares of
-// the battle wipe at its darkest step, and 40 lines of Japanese text.
+// A heavy synthetic frame on the software device, shown in a real window: 1,000
+// sprites of 32 to 64 pixels from one 256 x 256 sheet, the three full-screen
+// rotating squares of the battle wipe at its darkest step, and 40 lines of
+// Japanese text; then 1,000 rotated 32 x 32 sprites under the wipe, and the
+// text with its glyph cache empty (a new font). The window is on X11 when a
+// display is there (Xvfb will do), else on SDL's dummy video driver.
 // Prints the median time per frame and its share of a 16.67 ms frame.
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +21,7 @@
 #include "framework/dx_system.h"
 #include "platform/files.h"
 #include "platform/gfx.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -64,13 +70,16 @@ double NowMs() {
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-double TimeFrames(const std::function<void()>& draw) {
+// before runs untimed ahead of each frame.
+double TimeFrames(const std::function<void()>& draw, const std::function<void()>& before = nullptr,
+                  int frames = kFrames) {
   std::vector<double> ms;
-  for (int f = 0; f < kFrames; ++f) {
+  for (int f = 0; f < frames; ++f) {
+    if (before) before();
     double t0 = NowMs();
     gDx.BeginFrame();
     draw();
-    gDx.EndFrame();
+    gDx.EndFrame();  // presents into the window
     ms.push_back(NowMs() - t0);
   }
   return Median(ms);
@@ -94,6 +103,12 @@ int main(int argc, char** argv) {
     std::fclose(f);
   }
 
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  if (!plat::InitVideo(&error) || !plat::CreateMainWindow("bench_frame", 640, 480, true)) {
+    std::fprintf(stderr, "no window: %s\n", error.c_str());
+    return 1;
+  }
   gDx.Init(nullptr, nullptr);
   gDx.CreateTextFont(0, 15, " ");
   CTexture sheet;
@@ -124,6 +139,25 @@ int main(int argc, char** argv) {
     for (const Sprite& s : sprites)
       gDx.DrawSprite(&sheet, s.sx, s.sy, s.sw, s.sh, s.dx, s.dy, s.dw, s.dh, s.color);
   };
+  std::vector<Sprite> turned;
+  std::vector<double> angles;
+  for (int i = 0; i < 1000; ++i) {
+    Sprite s;
+    s.sw = s.sh = s.dw = s.dh = 32;
+    s.sx = int(rng() % (256 - 32 + 1));
+    s.sy = int(rng() % (256 - 32 + 1));
+    s.dx = int(rng() % 680) - 40;
+    s.dy = int(rng() % 520) - 40;
+    s.color = (i % 4 == 0) ? 0xC0FFFFFFu : 0xFFFFFFFFu;
+    turned.push_back(s);
+    angles.push_back(double(rng() % 6283) / 1000.0);
+  }
+  auto drawTurned = [&] {
+    for (size_t i = 0; i < turned.size(); ++i) {
+      const Sprite& s = turned[i];
+      gDx.DrawSpriteRotated(&sheet, s.sx, s.sy, s.sw, s.sh, s.dx, s.dy, s.dw, s.dh, s.color, angles[i]);
+    }
+  };
   auto drawWipe = [] {
     const int n = 24, b = 24 * n;
     const double a = n * 3.141592 / 23;
@@ -153,16 +187,32 @@ int main(int argc, char** argv) {
     drawWipe();
     drawText();
   });
+  double turned_ms = TimeFrames(drawTurned);
+  double turnedWipe_ms = TimeFrames([&] {
+    drawTurned();
+    drawWipe();
+  });
+  // A new font before each frame: every glyph is rendered again.
+  double cold_ms = TimeFrames(drawText, [] { gDx.CreateTextFont(0, 15, " "); }, 30);
 
-  std::printf("%s kernels\n", setNames[int(plat::ActiveKernelSet())]);
-  std::printf("frame (median of %d): %.3f ms, %.3f of a %.2f ms frame (target 0.10 or less)\n", kFrames, frame_ms,
-              frame_ms / kFrameMs, kFrameMs);
+  auto share = [](double ms) { return ms / kFrameMs; };
+  std::printf("%s kernels, presented on SDL's %s video driver\n", setNames[int(plat::ActiveKernelSet())],
+              SDL_GetCurrentVideoDriver());
+  std::printf("heaviest frame (sprites, wipe, text; median of %d): %.3f ms, %.3f of a %.2f ms frame "
+              "(target 0.10 or less)\n",
+              kFrames, frame_ms, share(frame_ms), kFrameMs);
   std::printf("  parts: clear and present %.3f ms, 1000 sprites %.3f ms, wipe %.3f ms, 40 text lines %.3f ms\n",
               empty_ms, sprites_ms, wipe_ms, text_ms);
+  std::printf("1000 rotated 32x32 sprites: %.3f ms (%.3f of a frame; target 2 ms or less); with the wipe %.3f ms "
+              "(%.3f)\n",
+              turned_ms, share(turned_ms), turnedWipe_ms, share(turnedWipe_ms));
+  std::printf("40 text lines, glyph cache empty (median of 30): %.3f ms (%.3f of a frame)\n", cold_ms,
+              share(cold_ms));
   if (textShown != 40) std::printf("  text: %d of 40 lines drawn (no font available?)\n", textShown);
 
   sheet.Release();
   gDx.Release();
+  plat::ShutdownVideo();
   std::remove("sheet.bmp");
   chdir("/");
   rmdir(dirTemplate);

@@ -1,7 +1,10 @@
 // How many times faster than real time the sound mixer runs on one core with
 // 32 playing WAV channels and one streamed Ogg Vorbis channel, topped up by
-// CallByFrame every 2 seconds as the game does. The mixer is pulled by hand in
-// 10 ms steps on a virtual clock, so no sound card or audio thread is involved.
+// CallByFrame every 2 seconds as the game does, and then with a MIDI song
+// played by the sequencer through the FluidSynth synthesiser as well. The
+// mixer is pulled by hand in 10 ms steps on a virtual clock, and the
+// sequencer's timer runs on the same thread, so no sound card or audio thread
+// is involved (the audio thread only paces the same work).
 //
 // Usage: bench_mixer [seconds of sound to mix, default 120]
 #include <SDL.h>
@@ -18,7 +21,10 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/midi_out.h"
+#include "platform/timer.h"
 #include "sound/audio_format_registry.h"
+#include "sound/midi_sequencer.h"
 #include "sound/ogg_audio_file.h"
 #include "sound/sound_manager.h"
 #include "sound/wave_audio_file.h"
@@ -116,6 +122,63 @@ std::vector<uint8_t> Ogg(double seconds) {
   return out;
 }
 
+void PutBig(std::vector<uint8_t>& b, uint32_t v, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+void PutVarLen(std::vector<uint8_t>& b, uint32_t v) {
+  uint8_t tmp[4];
+  int n = 0;
+  do {
+    tmp[n++] = uint8_t(v & 0x7F);
+    v >>= 7;
+  } while (v && n < 4);
+  for (int i = n - 1; i >= 0; --i) b.push_back(uint8_t(tmp[i] | (i ? 0x80 : 0)));
+}
+
+// A Standard MIDI File of `seconds` at 120 beats a minute, as dense as the
+// game's songs: piano chord, bass and drum on every beat, a string melody
+// note every half beat, each held half a beat.
+std::vector<uint8_t> Song(int seconds) {
+  std::vector<uint8_t> t;
+  auto ev = [&](uint32_t delta, std::initializer_list<uint8_t> bytes) {
+    PutVarLen(t, delta);
+    t.insert(t.end(), bytes);
+  };
+  const uint8_t programs[4] = {0, 32, 48, 0};  // piano, bass, strings
+  for (uint8_t ch = 0; ch < 3; ++ch) ev(0, {uint8_t(0xC0 | ch), programs[ch]});
+  const int halves = seconds * 4;
+  for (int h = 0; h < halves; ++h) {
+    const uint8_t root = uint8_t(48 + (h / 8 % 4) * 5);
+    const uint8_t melody = uint8_t(72 + (h * 5) % 12);
+    if (h % 2 == 0) {
+      ev(0, {0x90, root, 90});
+      ev(0, {0x90, uint8_t(root + 4), 90});
+      ev(0, {0x90, uint8_t(root + 7), 90});
+      ev(0, {0x91, uint8_t(root - 12), 100});
+      ev(0, {0x99, uint8_t(h % 4 ? 38 : 36), 100});
+    }
+    ev(0, {0x92, melody, 80});
+    ev(240, {0x82, melody, 0});
+    if (h % 2 == 1) {
+      ev(0, {0x80, root, 0});
+      ev(0, {0x80, uint8_t(root + 4), 0});
+      ev(0, {0x80, uint8_t(root + 7), 0});
+      ev(0, {0x81, uint8_t(root - 12), 0});
+    }
+  }
+  ev(0, {0xFF, 0x2F, 0x00});
+  std::vector<uint8_t> f = {'M', 'T', 'h', 'd'};
+  PutBig(f, 6, 4);
+  PutBig(f, 0, 2);
+  PutBig(f, 1, 2);
+  PutBig(f, 480, 2);
+  f.insert(f.end(), {'M', 'T', 'r', 'k'});
+  PutBig(f, uint32_t(t.size()), 4);
+  f.insert(f.end(), t.begin(), t.end());
+  return f;
+}
+
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) std::exit(1);
@@ -124,7 +187,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 // Mixes `seconds` of sound in 10 ms steps; answers the wall time in seconds.
-double Run(CSoundManager& m, plat::VirtualClock& clock, int seconds, bool topUps) {
+double Run(CSoundManager& m, plat::VirtualClock& clock, int seconds, bool topUps, bool sequencer = false) {
   std::vector<int16_t> out(441 * 2);
   auto now = [] {
     timespec ts;
@@ -135,6 +198,7 @@ double Run(CSoundManager& m, plat::VirtualClock& clock, int seconds, bool topUps
   for (int step = 1; step <= seconds * 100; ++step) {
     plat::MixAudio(out.data(), 441);
     clock.Advance(10);
+    if (sequencer) plat::RunManualTimers();
     if (topUps && step % 200 == 0) m.CallByFrame();
   }
   return now() - t0;
@@ -164,13 +228,15 @@ int main(int argc, char** argv) {
   }
   std::string ogg = base + "/music.ogg";
   WriteFile(ogg, Ogg(30));
+  std::string song = base + "/song.mid";
+  WriteFile(song, Song(30));
 
   plat::VirtualClock clock(1000000);
   plat::SetClock(&clock);
   plat::SetAudioManualPull(true);
+  plat::SetTimerManual(true);  // the sequencer's callbacks run from Run's loop
 
-  // The device and the readers, without the MIDI output: the synthesiser is a
-  // mix source of its own and not part of what is measured here.
+  // The device and the readers; the MIDI output comes with the song below.
   CSoundManager m;
   m.device = plat::AudioDevice::Create();
   if (!m.device) {
@@ -196,9 +262,23 @@ int main(int argc, char** argv) {
   m.Play(0, true);
   double all = Run(m, clock, seconds, true);
 
+  // The song through the sequencer and the synthesiser, on top of the rest.
+  double withMidi = 0;
+  const bool synth = plat::MidiSoundFontPath() != nullptr;
+  if (MidiOpenDevice() && MidiLoad(1, song.c_str()) && MidiPlay(1, 1)) {
+    withMidi = Run(m, clock, seconds, true, true);
+    MidiStop();
+  }
+  MidiCloseDevice();
+
   std::printf("mixer, %d s of sound per run, one core:\n", seconds);
   std::printf("  32 WAV channels:                    %8.1fx real time\n", seconds / wavOnly);
-  std::printf("  32 WAV channels + 1 streamed Ogg:   %8.1fx real time (target 200x)\n", seconds / all);
+  std::printf("  32 WAV channels + 1 streamed Ogg:   %8.1fx real time\n", seconds / all);
+  if (withMidi > 0)
+    std::printf("  ... + a MIDI song%s: %8.1fx real time (target 200x)\n",
+                synth ? " (synthesiser)   " : " (no soundfont!)", seconds / withMidi);
+  else
+    std::printf("  ... + a MIDI song: it did not play\n");
 
   for (CSoundChannel& c : m.channels) c.Release();
   m.device->Release();
