@@ -365,6 +365,33 @@ Image LeverSheet() {
   return sheet;
 }
 
+// A map object of 2×2 cells of 32: a signal fire on a stone hearth, burning red, blue and
+// green (facings 0 to 2) and cold (facing 3), so a script shows its colour by turning it.
+Image BeaconSheet() {
+  Image sheet(64, 64);
+  const Color flames[3][2] = {{0xFFE83020, 0xFFF8A040}, {0xFF2860E8, 0xFF90C8F8}, {0xFF20A040, 0xFFA0F090}};
+  for (int n = 0; n < 4; ++n) {
+    Image cell(32, 32);
+    cell.FillEllipse(16, 27, 11, 3.5, 0xFF707078);
+    cell.FillRect(7, 22, 25, 26, 0xFF8A8A92);
+    for (int x = 8; x < 25; x += 5) cell.FillRect(x, 22, x, 26, 0xFF5A5A62);
+    cell.Line(9, 21, 22, 17, 0xFF6A4020);
+    cell.Line(10, 17, 23, 21, 0xFF7A4A24);
+    if (n < 3) {
+      cell.FillEllipse(16, 13, 7, 9, flames[n][0]);
+      cell.FillEllipse(16, 15, 4, 6, flames[n][1]);
+      cell.FillEllipse(13, 6, 2, 3, flames[n][0]);
+      cell.FillEllipse(19, 8, 1.5, 2.5, flames[n][0]);
+      cell.FillEllipse(16, 17, 2, 3, 0xFFFFFFF0);
+    } else {
+      cell.FillRect(12, 19, 20, 20, 0xFF303030);
+    }
+    cell.Outline(kInk);
+    sheet.CopyRegion(cell, 0, 0, 32, 32, (n % 2) * 32, (n / 2) * 32);
+  }
+  return sheet;
+}
+
 struct EffectStyle {
   bool needsColor;
   std::function<Image(Color)> draw;
@@ -401,7 +428,7 @@ bool DrawEffects(const std::string& recipePath, std::vector<OutputFile>* files, 
     int number = -1;
     if (line.words.size() < 3 || !ParseInt(line.words[1], &number) || number < 0 || number > 999) {
       *error = line.Where() + ": expected \"battle NN STYLE [#RRGGBB]\", \"weather NNN flake\", "
-                              "\"skill NN STYLE\" or \"object NNN lamp|lever\"";
+                              "\"skill NN STYLE\" or \"object NNN lamp|lever|beacon\"";
       return false;
     }
     const std::string& style = line.words[2];
@@ -426,12 +453,13 @@ bool DrawEffects(const std::string& recipePath, std::vector<OutputFile>* files, 
                 style == "bomb")) {
       std::snprintf(name, sizeof name, "character/fieldskill%02d", number);
       img = SkillSheet(style);
-    } else if (verb == "object" && (style == "lamp" || style == "lever") && line.words.size() == 3) {
+    } else if (verb == "object" && (style == "lamp" || style == "lever" || style == "beacon") &&
+               line.words.size() == 3) {
       std::snprintf(name, sizeof name, "character/mapobject%03d", number);
-      img = style == "lamp" ? LampSheet() : LeverSheet();
+      img = style == "lamp" ? LampSheet() : style == "lever" ? LeverSheet() : BeaconSheet();
     } else {
       *error = line.Where() + ": unknown effect line (battle, weather NNN flake, skill NN fire|ice|wind|earth|"
-                              "ladder|bomb, object NNN lamp|lever)";
+                              "ladder|bomb, object NNN lamp|lever|beacon)";
       return false;
     }
     if (!written.insert(name).second) {

@@ -1,5 +1,7 @@
 // monsters.txt: enemy battle units that are not people: slimes, beasts, bats, hares, bees,
-// mushrooms, spiders and walking trees.
+// mushrooms, spiders and walking trees, and the winged ones of the mountains: birds, harpies
+// and griffins.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -12,7 +14,7 @@ namespace art {
 
 namespace {
 
-enum class Form { kSlime, kBeast, kBat, kHare, kBee, kMushroom, kSpider, kTreant };
+enum class Form { kSlime, kBeast, kBat, kHare, kBee, kMushroom, kSpider, kTreant, kBird, kHarpy, kGriffin };
 
 struct Monster {
   Form form = Form::kSlime;
@@ -275,6 +277,90 @@ Image DrawMonsterLeft(const Monster& m, Pose pose) {
       c.FillRect(17 + x, 22 + y, 17 + x, 24 + y, 0xFF302828);
       break;
     }
+    case Form::kBird:
+    case Form::kHarpy: {
+      // A bird on the wing seen from the side: the beak (horn colour) ahead, the tail behind.
+      // The harpy carries a woman's face (belly colour) and long hair (horn colour) on it.
+      const bool harpy = m.form == Form::kHarpy;
+      if (b.down) {
+        c.FillEllipse(17, 27, 8, 3, m.body);
+        c.FillEllipse(22, 25, 7, 2, Shade(m.body, 0.8));
+        c.FillCircle(9, 26, 3.5, harpy ? m.belly : m.body);
+        if (harpy) c.FillEllipse(11, 24, 4, 2, m.horn);
+        else c.FillRect(3, 26, 5, 27, m.horn);
+        Eye(c, 8, 26, m, true);
+        break;
+      }
+      int x = b.dx, y = b.dy + (b.step == 2 ? -2 : 0);
+      bool up = b.step != 1 && pose != Pose::kCharge;
+      Color wing = Shade(m.body, 0.85);
+      c.FillEllipse(25 + x, 17 + y, 5, 2, Shade(m.body, 0.7));   // tail feathers
+      c.Line(24 + x, 18 + y, 30 + x, 21 + y, Shade(m.body, 0.7));
+      c.FillEllipse(17 + x, 17 + y, 8 * b.wide, 5 * b.tall, m.body);
+      if (!harpy) c.FillEllipse(15 + x, 19 + y, 5 * b.wide, 2.5, m.belly);
+      // The far wing, then the near one raised or lowered with the beat.
+      for (int i = 0; i < 9; ++i) {
+        int wx = 14 + x + i;
+        int top = up ? 13 + y - (9 - i) : 16 + y + i / 2;
+        int bottom = up ? 15 + y : 22 + y + (8 - i) / 2;
+        c.FillRect(wx, std::min(top, bottom), wx, std::max(top, bottom), i % 3 == 0 ? Shade(wing, 0.8) : wing);
+      }
+      // Feet.
+      c.FillRect(15 + x, 22 + y, 15 + x, 25 + y, harpy ? m.horn : 0xFF403028);
+      c.FillRect(18 + x, 22 + y, 18 + x, 25 + y, harpy ? m.horn : 0xFF403028);
+      if (harpy) {
+        c.FillEllipse(12 + x, 10 + y, 4.5, 7, m.horn);           // hair behind the head
+        c.FillCircle(9 + x, 11 + y, 4.5, m.belly);               // the face
+        c.FillRect(7 + x, 6 + y, 12 + x, 7 + y, m.horn);         // fringe
+        Eye(c, 7 + x, 11 + y, m, b.eyesClosed);
+        if (b.mouth) c.FillRect(6 + x, 14 + y, 8 + x, 14 + y, 0xFF802030);
+      } else {
+        c.FillCircle(9 + x, 13 + y, 4.5, m.body);
+        c.FillRect(2 + x, 13 + y, 5 + x, 14 + y, m.horn);        // the beak
+        c.Set(2 + x, 15 + y, Shade(m.horn, 0.7));
+        if (b.mouth) c.FillRect(3 + x, 15 + y, 5 + x, 15 + y, Shade(m.horn, 0.8));
+        Eye(c, 8 + x, 12 + y, m, b.eyesClosed);
+      }
+      break;
+    }
+    case Form::kGriffin: {
+      // An eagle's head, breast and wings (body colour, beak in horn colour) on a lion's
+      // hindquarters (belly colour).
+      if (b.down) {
+        c.FillEllipse(19, 26, 10, 4, m.belly);
+        c.FillEllipse(12, 25, 6, 3.5, m.body);
+        c.FillCircle(6, 26, 3.5, m.body);
+        c.FillRect(1, 26, 3, 27, m.horn);
+        Eye(c, 6, 25, m, true);
+        break;
+      }
+      int x = b.dx, y = b.dy;
+      int swing = b.step == 1 ? 2 : b.step == 2 ? -2 : 0;
+      for (int i = 0; i < 4; ++i) {
+        int lx = (i < 2 ? 9 : 20) + (i % 2 ? 3 : 0) + (i % 2 ? swing : -swing) + x;
+        Color leg = i < 2 ? m.horn : m.belly;
+        c.FillRect(lx, 22 + y, lx + 1, 28, i % 2 ? Shade(leg, 0.75) : leg);
+      }
+      c.FillEllipse(21 + x, 19 + y, 7 * b.wide, 5 * b.tall, m.belly);   // lion's back
+      c.Line(27 + x, 18 + y, 30 + x, 24 + y, m.belly);                 // tail with its tuft
+      c.FillCircle(30 + x, 25 + y, 1.5, Shade(m.belly, 0.7));
+      c.FillEllipse(12 + x, 18 + y, 6 * b.wide, 6 * b.tall, m.body);    // feathered breast
+      bool up = b.step != 1 && pose != Pose::kCharge;
+      Color wing = Shade(m.body, 0.85);
+      for (int i = 0; i < 12; ++i) {
+        int wx = 13 + x + i;
+        int top = up ? 3 + y + i / 2 : 12 + y + i / 3;
+        int bottom = up ? 15 + y : 19 + y;
+        c.FillRect(wx, std::min(top, bottom), wx, bottom, i % 3 == 0 ? Shade(wing, 0.8) : wing);
+      }
+      c.FillCircle(7 + x, 11 + y, 4.5, m.body);
+      c.FillRect(1 + x, 11 + y, 4 + x, 13 + y, m.horn);                 // the hooked beak
+      c.Set(1 + x, 14 + y, Shade(m.horn, 0.7));
+      c.FillRect(8 + x, 5 + y, 9 + x, 7 + y, m.body);                   // ear tufts
+      if (b.mouth) c.FillRect(2 + x, 14 + y, 4 + x, 14 + y, 0xFF401818);
+      Eye(c, 6 + x, 10 + y, m, b.eyesClosed);
+      break;
+    }
   }
   if (b.glow)
     for (auto [gx, gy] : {std::pair{6, 6}, {10, 3}, {24, 5}, {27, 9}}) {
@@ -314,8 +400,11 @@ bool DrawMonsters(const std::string& recipePath, std::vector<OutputFile>* files,
     else if (form == "mushroom") m.form = Form::kMushroom;
     else if (form == "spider") m.form = Form::kSpider;
     else if (form == "treant") m.form = Form::kTreant;
+    else if (form == "bird") m.form = Form::kBird;
+    else if (form == "harpy") m.form = Form::kHarpy;
+    else if (form == "griffin") m.form = Form::kGriffin;
     else {
-      *error = line.Where() + ": forms are slime, beast, bat, hare, bee, mushroom, spider and treant";
+      *error = line.Where() + ": forms are slime, beast, bat, hare, bee, mushroom, spider, treant, bird, harpy and griffin";
       return false;
     }
     Options o;

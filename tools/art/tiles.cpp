@@ -577,6 +577,71 @@ void Bridge(PaintContext& c) {
     }
 }
 
+// The snow of the mountain pass.
+
+void Snow(PaintContext& c) {
+  bool alt = c.Arg(0, "") == "b";
+  // A shade of blue under the white, so that the falling flakes still show against it.
+  c.tile.Fill(0xFFD6DEEA);
+  Speckle(c.tile, c.rng, 50, 0xFFC8D2E0, 0xFFE6ECF4);
+  // Soft drifts, or a line of footprints on the second pattern.
+  for (int i = 0; i < 3; ++i) {
+    int x = c.rng.Below(24) + 2, y = c.rng.Below(26) + 3;
+    c.tile.FillRect(x, y, x + 5, y, 0xFFBECADA);
+  }
+  if (alt)
+    for (int i = 0; i < 4; ++i) c.tile.FillEllipse(9 + (i % 2) * 10, 4 + i * 8, 2, 1.5, 0xFFB0BED0);
+}
+
+void SnowPath(PaintContext& c) {
+  c.tile.Fill(0xFFB8B0A4);
+  Speckle(c.tile, c.rng, 60, 0xFFA49C90, 0xFFD4D0CC);
+  for (int i = 0; i < 5; ++i) {
+    int x = c.rng.Below(28) + 2, y = c.rng.Below(28) + 2;
+    c.tile.FillRect(x, y, x + 2, y, 0xFFF0F4F8);
+  }
+}
+
+void SnowPine(PaintContext& c) {
+  Pine(c);
+  Image& t = c.tile;
+  // Snow lies on the upper side of each layer of boughs.
+  for (int layer = 0; layer < 3; ++layer) {
+    int top = 3 + layer * 6;
+    for (int y = top; y <= top + 3; ++y) {
+      int half = 2 + (y - top) * (5 + layer * 2) / 10;
+      t.FillRect(16 - half, y, 15 + half - 1, y, y == top ? 0xFFFFFFFF : 0xFFE8EEF6);
+    }
+  }
+}
+
+void SnowRock(PaintContext& c) {
+  Rock(c);
+  c.tile.FillEllipse(15, 13, 9, 3.5, 0xFFF4F8FC);
+  c.tile.FillEllipse(13, 12, 4, 1.5, 0xFFFFFFFF);
+}
+
+// A broken step in the rock face: too high to climb, low enough for a ladder.
+void Ledge(PaintContext& c) {
+  Image& t = c.tile;
+  t.FillRect(0, 10, 31, 31, 0xFF8A7A6A);
+  t.FillRect(0, 10, 31, 13, 0xFFF0F4F8);
+  for (int x = 0; x < 32; x += 7) t.Line(x + 2, 14, x + 4, 30, 0xFF62564A);
+  t.FillRect(0, 26, 31, 31, 0xFF746658);
+  t.FillRect(10, 18, 18, 22, 0xFFA09080);
+}
+
+void SnowCliff(PaintContext& c) {
+  c.tile.Fill(0xFF7E7A80);
+  for (int i = 0; i < 6; ++i) {
+    int x = c.rng.Below(28) + 2, y = c.rng.Below(22) + 6;
+    c.tile.Line(x, y, x + c.rng.Below(7) - 3, y + 4 + c.rng.Below(5), 0xFF5A5660);
+  }
+  Speckle(c.tile, c.rng, 24, 0xFF6E6A72, 0xFF9A969E);
+  c.tile.FillRect(0, 0, 31, 3, 0xFFF4F8FC);
+  for (int x = 0; x < 32; x += 5) c.tile.FillRect(x, 4, x + 1, 5 + c.rng.Below(3), 0xFFE4EAF2);
+}
+
 void Placeholder(PaintContext& c) {
   for (int y = 0; y < kTile; ++y)
     for (int x = 0; x < kTile; ++x) c.tile.Set(x, y, ((x / 8 + y / 8) % 2) ? 0xFF202020 : 0xFF606060);
@@ -635,6 +700,12 @@ const std::map<std::string, PainterInfo>& Painters() {
       {"rug", {Rug, false, {}}},
       {"torch", {Torch, true, {}}},
       {"bridge", {Bridge, true, {{"h", "v"}}}},
+      {"snow", {Snow, false, {{"a", "b"}}}},
+      {"snowpath", {SnowPath, false, {}}},
+      {"snowcliff", {SnowCliff, false, {}}},
+      {"snowpine", {SnowPine, true, {}}},
+      {"snowrock", {SnowRock, true, {}}},
+      {"ledge", {Ledge, true, {}}},
   };
   return painters;
 }
