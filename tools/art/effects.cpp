@@ -392,6 +392,26 @@ Image BeaconSheet() {
   return sheet;
 }
 
+// A map object of 2×2 cells of 32: a cracked wall of rock in the mine (every facing alike),
+// which a bomb brings down.
+Image CrackSheet() {
+  Image sheet(64, 64);
+  for (int n = 0; n < 4; ++n) {
+    Image cell(32, 32);
+    cell.FillRect(0, 0, 31, 31, 0xFF4A443C);
+    cell.FillRect(0, 0, 31, 2, 0xFF5E5850);
+    cell.Line(16, 0, 12, 9, 0xFF1A1612);
+    cell.Line(12, 9, 18, 16, 0xFF1A1612);
+    cell.Line(18, 16, 13, 24, 0xFF1A1612);
+    cell.Line(13, 24, 16, 31, 0xFF1A1612);
+    cell.Line(18, 16, 27, 19, 0xFF1A1612);
+    cell.Line(12, 9, 4, 7, 0xFF1A1612);
+    cell.FillRect(20, 22, 24, 25, 0xFF5E5850);
+    sheet.CopyRegion(cell, 0, 0, 32, 32, (n % 2) * 32, (n / 2) * 32);
+  }
+  return sheet;
+}
+
 struct EffectStyle {
   bool needsColor;
   std::function<Image(Color)> draw;
@@ -428,7 +448,7 @@ bool DrawEffects(const std::string& recipePath, std::vector<OutputFile>* files, 
     int number = -1;
     if (line.words.size() < 3 || !ParseInt(line.words[1], &number) || number < 0 || number > 999) {
       *error = line.Where() + ": expected \"battle NN STYLE [#RRGGBB]\", \"weather NNN flake\", "
-                              "\"skill NN STYLE\" or \"object NNN lamp|lever|beacon\"";
+                              "\"skill NN STYLE\" or \"object NNN lamp|lever|beacon|crack\"";
       return false;
     }
     const std::string& style = line.words[2];
@@ -453,13 +473,16 @@ bool DrawEffects(const std::string& recipePath, std::vector<OutputFile>* files, 
                 style == "bomb")) {
       std::snprintf(name, sizeof name, "character/fieldskill%02d", number);
       img = SkillSheet(style);
-    } else if (verb == "object" && (style == "lamp" || style == "lever" || style == "beacon") &&
+    } else if (verb == "object" && (style == "lamp" || style == "lever" || style == "beacon" || style == "crack") &&
                line.words.size() == 3) {
       std::snprintf(name, sizeof name, "character/mapobject%03d", number);
-      img = style == "lamp" ? LampSheet() : style == "lever" ? LeverSheet() : BeaconSheet();
+      img = style == "lamp"     ? LampSheet()
+            : style == "lever"  ? LeverSheet()
+            : style == "beacon" ? BeaconSheet()
+                                : CrackSheet();
     } else {
       *error = line.Where() + ": unknown effect line (battle, weather NNN flake, skill NN fire|ice|wind|earth|"
-                              "ladder|bomb, object NNN lamp|lever|beacon)";
+                              "ladder|bomb, object NNN lamp|lever|beacon|crack)";
       return false;
     }
     if (!written.insert(name).second) {

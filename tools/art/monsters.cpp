@@ -1,6 +1,6 @@
 // monsters.txt: enemy battle units that are not people: slimes, beasts, bats, hares, bees,
-// mushrooms, spiders and walking trees, and the winged ones of the mountains: birds, harpies
-// and griffins.
+// mushrooms, spiders and walking trees, the winged ones of the mountains (birds, harpies and
+// griffins), and the scorpions and golems of the mine.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +14,9 @@ namespace art {
 
 namespace {
 
-enum class Form { kSlime, kBeast, kBat, kHare, kBee, kMushroom, kSpider, kTreant, kBird, kHarpy, kGriffin };
+enum class Form {
+  kSlime, kBeast, kBat, kHare, kBee, kMushroom, kSpider, kTreant, kBird, kHarpy, kGriffin, kScorpion, kGolem
+};
 
 struct Monster {
   Form form = Form::kSlime;
@@ -361,6 +363,66 @@ Image DrawMonsterLeft(const Monster& m, Pose pose) {
       Eye(c, 6 + x, 10 + y, m, b.eyesClosed);
       break;
     }
+    case Form::kScorpion: {
+      // Low on its legs, claws (horn colour) ahead, the tail curled over its back to the sting.
+      if (b.down) {
+        c.FillEllipse(17, 27, 10, 3, m.body);
+        c.FillEllipse(6, 27, 3, 2, m.horn);
+        c.Line(26, 27, 30, 25, m.body);
+        Eye(c, 11, 26, m, true);
+        break;
+      }
+      int x = b.dx, y = b.dy;
+      int swing = b.step == 1 ? 1 : b.step == 2 ? -1 : 0;
+      for (int i = 0; i < 4; ++i) {
+        int lx = 11 + i * 4 + x + (i % 2 ? swing : -swing);
+        c.Line(lx, 23 + y, lx - 2, 28, Shade(m.body, 0.7));
+      }
+      c.FillEllipse(17 + x, 22 + y, 9 * b.wide, 4 * b.tall, m.body);
+      c.FillEllipse(17 + x, 24 + y, 6 * b.wide, 1.5, m.belly);
+      // The tail: segments rising behind and bending forward.
+      const int tail[6][2] = {{25, 20}, {28, 16}, {28, 11}, {25, 7}, {21, 6}, {18, 8}};
+      for (int i = 0; i < 6; ++i) c.FillCircle(tail[i][0] + x, tail[i][1] + y - (b.mouth ? 1 : 0), 2.4 - i * 0.2, m.body);
+      c.Line(17 + x, 9 + y, 16 + x, 12 + y, m.horn);
+      // Claws.
+      int reach = b.mouth ? 3 : 0;
+      c.Line(10 + x, 21 + y, 5 + x - reach, 18 + y, m.body);
+      c.FillEllipse(4 + x - reach, 17 + y, 3, 2, m.horn);
+      c.Set(2 + x - reach, 17 + y, 0xFF201818);
+      c.Line(11 + x, 23 + y, 6 + x - reach, 23 + y, Shade(m.body, 0.8));
+      c.FillEllipse(5 + x - reach, 23 + y, 2.5, 1.5, Shade(m.horn, 0.8));
+      Eye(c, 10 + x, 20 + y, m, b.eyesClosed);
+      break;
+    }
+    case Form::kGolem: {
+      // A hulk of stacked stones (body, belly the lighter faces), moss (horn colour) on its
+      // shoulders, one glowing eye.
+      if (b.down) {
+        c.FillRect(4, 22, 14, 28, m.body);
+        c.FillRect(15, 24, 24, 28, Shade(m.body, 0.85));
+        c.FillRect(24, 20, 30, 28, m.body);
+        c.FillRect(5, 22, 13, 23, m.belly);
+        break;
+      }
+      int x = b.dx, y = b.dy;
+      int swing = b.step == 1 ? 1 : b.step == 2 ? -1 : 0;
+      c.FillRect(10 + x - swing, 23 + y, 14 + x - swing, 29, Shade(m.body, 0.8));   // legs
+      c.FillRect(18 + x + swing, 23 + y, 22 + x + swing, 29, Shade(m.body, 0.8));
+      c.FillRect(8 + x, 11 + y, 24 + x, 24 + y, m.body);                           // trunk
+      c.FillRect(9 + x, 12 + y, 23 + x, 13 + y, m.belly);
+      c.Line(12 + x, 16 + y, 20 + x, 19 + y, Shade(m.body, 0.7));
+      c.FillRect(11 + x, 4 + y, 20 + x, 11 + y, m.body);                           // head
+      c.FillRect(12 + x, 5 + y, 19 + x, 6 + y, m.belly);
+      int arm = b.mouth ? -4 : 0;
+      c.FillRect(3 + x + arm, 12 + y, 7 + x + arm, 24 + y, Shade(m.body, 0.9));      // arms
+      c.FillRect(25 + x, 12 + y, 29 + x, 23 + y, Shade(m.body, 0.75));
+      c.FillRect(2 + x + arm, 23 + y, 8 + x + arm, 26 + y, m.belly);                 // fist
+      c.FillRect(7 + x, 10 + y, 12 + x, 11 + y, m.horn);                           // moss
+      c.FillRect(21 + x, 10 + y, 26 + x, 11 + y, m.horn);
+      if (b.eyesClosed) c.FillRect(13 + x, 8 + y, 15 + x, 8 + y, 0xFF201818);
+      else c.FillRect(13 + x, 7 + y, 15 + x, 9 + y, m.eye);
+      break;
+    }
   }
   if (b.glow)
     for (auto [gx, gy] : {std::pair{6, 6}, {10, 3}, {24, 5}, {27, 9}}) {
@@ -403,8 +465,11 @@ bool DrawMonsters(const std::string& recipePath, std::vector<OutputFile>* files,
     else if (form == "bird") m.form = Form::kBird;
     else if (form == "harpy") m.form = Form::kHarpy;
     else if (form == "griffin") m.form = Form::kGriffin;
+    else if (form == "scorpion") m.form = Form::kScorpion;
+    else if (form == "golem") m.form = Form::kGolem;
     else {
-      *error = line.Where() + ": forms are slime, beast, bat, hare, bee, mushroom, spider, treant, bird, harpy and griffin";
+      *error = line.Where() + ": forms are slime, beast, bat, hare, bee, mushroom, spider, treant, bird, harpy, griffin, "
+                              "scorpion and golem";
       return false;
     }
     Options o;

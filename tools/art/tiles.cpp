@@ -642,6 +642,58 @@ void SnowCliff(PaintContext& c) {
   for (int x = 0; x < 32; x += 5) c.tile.FillRect(x, 4, x + 1, 5 + c.rng.Below(3), 0xFFE4EAF2);
 }
 
+// The old mine under the pass: moss on the rock, rails, and the sluice's works.
+
+void CaveFloor(PaintContext& c) {
+  c.tile.Fill(0xFF5A5248);
+  Speckle(c.tile, c.rng, 70, 0xFF4A443C, 0xFF6C6458);
+  for (int i = 0; i < 4; ++i) {
+    int x = c.rng.Below(26) + 2, y = c.rng.Below(26) + 2;
+    c.tile.FillEllipse(x, y, 2.5, 1.5, 0xFF4E7A3A);
+    c.tile.Set(x - 1, y - 1, 0xFF6A9A4C);
+  }
+}
+
+void CaveWall(PaintContext& c) {
+  c.tile.Fill(0xFF3A342E);
+  for (int i = 0; i < 7; ++i) {
+    int x = c.rng.Below(28) + 2, y = c.rng.Below(24) + 4;
+    c.tile.Line(x, y, x + c.rng.Below(7) - 3, y + 3 + c.rng.Below(4), 0xFF26221E);
+  }
+  Speckle(c.tile, c.rng, 30, 0xFF2E2A24, 0xFF4A443C);
+  // Moss hangs from the top of the rock.
+  for (int x = 0; x < 32; x += 3) c.tile.FillRect(x, 0, x + 1, 1 + c.rng.Below(5), 0xFF4E7A3A);
+}
+
+void Rails(PaintContext& c) {
+  for (int y = 2; y < 32; y += 8) c.tile.FillRect(6, y, 25, y + 2, 0xFF6A4A2A);
+  c.tile.FillRect(9, 0, 10, 31, 0xFF9A9AA4);
+  c.tile.FillRect(21, 0, 22, 31, 0xFF9A9AA4);
+}
+
+void Plate(PaintContext& c) {
+  Image& t = c.tile;
+  t.FillRect(5, 5, 26, 26, 0xFF6E7078);
+  t.FillRect(5, 5, 26, 6, 0xFF9A9CA4);
+  t.FillRect(5, 25, 26, 26, 0xFF4A4C54);
+  for (auto [x, y] : {std::pair{8, 8}, {23, 8}, {8, 23}, {23, 23}}) t.FillRect(x - 1, y - 1, x, y, 0xFFB0B2BA);
+}
+
+void Sluice(PaintContext& c) {
+  Image& t = c.tile;
+  t.FillRect(0, 0, 4, 31, 0xFF5A4028);
+  t.FillRect(27, 0, 31, 31, 0xFF5A4028);
+  if (c.Arg(0, "closed") == "closed") {
+    for (int y = 2; y < 30; y += 6) {
+      t.FillRect(5, y, 26, y + 4, 0xFF8A6238);
+      t.FillRect(5, y + 4, 26, y + 4, 0xFF5A4028);
+    }
+    t.FillRect(14, 2, 17, 29, 0xFF6A6C74);
+  } else {
+    t.FillRect(5, 0, 26, 3, 0xFF8A6238);  // the raised gate under the lintel
+  }
+}
+
 void Placeholder(PaintContext& c) {
   for (int y = 0; y < kTile; ++y)
     for (int x = 0; x < kTile; ++x) c.tile.Set(x, y, ((x / 8 + y / 8) % 2) ? 0xFF202020 : 0xFF606060);
@@ -706,6 +758,11 @@ const std::map<std::string, PainterInfo>& Painters() {
       {"snowpine", {SnowPine, true, {}}},
       {"snowrock", {SnowRock, true, {}}},
       {"ledge", {Ledge, true, {}}},
+      {"cavefloor", {CaveFloor, false, {}}},
+      {"cavewall", {CaveWall, false, {}}},
+      {"rails", {Rails, true, {}}},
+      {"plate", {Plate, true, {}}},
+      {"sluice", {Sluice, true, {{"closed", "open"}}}},
   };
   return painters;
 }
