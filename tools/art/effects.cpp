@@ -330,28 +330,34 @@ Image SkillSheet(const std::string& what) {
   return sheet;
 }
 
-// A map object of 2×2 cells of 32: the lamp that follows the player.
-Image LampSheet() {
+// A map object: 2×2 cells of 32, cell n drawn by draw(cell, n) (a script picks the cell by
+// the object's facing), outlined unless the picture fills its cell.
+Image ObjectSheet(const std::function<void(Image&, int)>& draw, bool outline = true) {
   Image sheet(64, 64);
   for (int n = 0; n < 4; ++n) {
     Image cell(32, 32);
-    cell.FillRect(15, 4, 16, 8, 0xFF505058);
-    cell.FillRect(11, 8, 20, 10, 0xFF505058);
-    cell.FillRect(11, 11, 20, 21, n % 2 ? 0xFFFFE890 : 0xFFFFD860);
-    cell.FillRect(14, 13, 17, 19, 0xFFFFFFFF);
-    cell.FillRect(11, 22, 20, 23, 0xFF505058);
-    cell.Outline(kInk);
+    draw(cell, n);
+    if (outline) cell.Outline(kInk);
     sheet.CopyRegion(cell, 0, 0, 32, 32, (n % 2) * 32, (n / 2) * 32);
   }
   return sheet;
 }
 
-// A map object of 2×2 cells of 32: a lever on a stone post, thrown to the left in
-// cells 0 and 2 and to the right in cells 1 and 3 (a script turns it by its facing).
+// The lamp that follows the player.
+Image LampSheet() {
+  return ObjectSheet([](Image& cell, int n) {
+    cell.FillRect(15, 4, 16, 8, 0xFF505058);
+    cell.FillRect(11, 8, 20, 10, 0xFF505058);
+    cell.FillRect(11, 11, 20, 21, n % 2 ? 0xFFFFE890 : 0xFFFFD860);
+    cell.FillRect(14, 13, 17, 19, 0xFFFFFFFF);
+    cell.FillRect(11, 22, 20, 23, 0xFF505058);
+  });
+}
+
+// A lever on a stone post, thrown to the left in cells 0 and 2 and to the right in cells 1
+// and 3 (a script turns it by its facing).
 Image LeverSheet() {
-  Image sheet(64, 64);
-  for (int n = 0; n < 4; ++n) {
-    Image cell(32, 32);
+  return ObjectSheet([](Image& cell, int n) {
     const bool on = n % 2 == 1;
     cell.FillRect(10, 20, 21, 28, 0xFF8A8A92);
     cell.FillRect(10, 20, 21, 21, 0xFFAEAEB6);
@@ -359,19 +365,14 @@ Image LeverSheet() {
     cell.Line(16, 20, on ? 24 : 8, 8, 0xFF6A4424);
     cell.Line(17, 20, on ? 25 : 9, 8, 0xFF6A4424);
     cell.FillCircle(on ? 24.5 : 8.5, 7, 2.5, on ? 0xFF50C050 : 0xFFD04040);
-    cell.Outline(kInk);
-    sheet.CopyRegion(cell, 0, 0, 32, 32, (n % 2) * 32, (n / 2) * 32);
-  }
-  return sheet;
+  });
 }
 
-// A map object of 2×2 cells of 32: a signal fire on a stone hearth, burning red, blue and
-// green (facings 0 to 2) and cold (facing 3), so a script shows its colour by turning it.
+// A signal fire on a stone hearth, burning red, blue and green (facings 0 to 2) and cold
+// (facing 3), so a script shows its colour by turning it.
 Image BeaconSheet() {
-  Image sheet(64, 64);
-  const Color flames[3][2] = {{0xFFE83020, 0xFFF8A040}, {0xFF2860E8, 0xFF90C8F8}, {0xFF20A040, 0xFFA0F090}};
-  for (int n = 0; n < 4; ++n) {
-    Image cell(32, 32);
+  return ObjectSheet([](Image& cell, int n) {
+    const Color flames[3][2] = {{0xFFE83020, 0xFFF8A040}, {0xFF2860E8, 0xFF90C8F8}, {0xFF20A040, 0xFFA0F090}};
     cell.FillEllipse(16, 27, 11, 3.5, 0xFF707078);
     cell.FillRect(7, 22, 25, 26, 0xFF8A8A92);
     for (int x = 8; x < 25; x += 5) cell.FillRect(x, 22, x, 26, 0xFF5A5A62);
@@ -386,30 +387,22 @@ Image BeaconSheet() {
     } else {
       cell.FillRect(12, 19, 20, 20, 0xFF303030);
     }
-    cell.Outline(kInk);
-    sheet.CopyRegion(cell, 0, 0, 32, 32, (n % 2) * 32, (n / 2) * 32);
-  }
-  return sheet;
+  });
 }
 
-// A map object of 2×2 cells of 32: a cracked wall of rock in the mine (every facing alike),
-// which a bomb brings down.
+// A cracked wall of rock in the mine (every facing alike), which a bomb brings down.
 Image CrackSheet() {
-  Image sheet(64, 64);
-  for (int n = 0; n < 4; ++n) {
-    Image cell(32, 32);
-    cell.FillRect(0, 0, 31, 31, 0xFF4A443C);
-    cell.FillRect(0, 0, 31, 2, 0xFF5E5850);
-    cell.Line(16, 0, 12, 9, 0xFF1A1612);
-    cell.Line(12, 9, 18, 16, 0xFF1A1612);
-    cell.Line(18, 16, 13, 24, 0xFF1A1612);
-    cell.Line(13, 24, 16, 31, 0xFF1A1612);
-    cell.Line(18, 16, 27, 19, 0xFF1A1612);
-    cell.Line(12, 9, 4, 7, 0xFF1A1612);
-    cell.FillRect(20, 22, 24, 25, 0xFF5E5850);
-    sheet.CopyRegion(cell, 0, 0, 32, 32, (n % 2) * 32, (n / 2) * 32);
-  }
-  return sheet;
+  return ObjectSheet(
+      [](Image& cell, int) {
+        cell.FillRect(0, 0, 31, 31, 0xFF4A443C);
+        cell.FillRect(0, 0, 31, 2, 0xFF5E5850);
+        const int crack[5][2] = {{16, 0}, {12, 9}, {18, 16}, {13, 24}, {16, 31}};
+        for (int i = 0; i < 4; ++i) cell.Line(crack[i][0], crack[i][1], crack[i + 1][0], crack[i + 1][1], 0xFF1A1612);
+        cell.Line(18, 16, 27, 19, 0xFF1A1612);
+        cell.Line(12, 9, 4, 7, 0xFF1A1612);
+        cell.FillRect(20, 22, 24, 25, 0xFF5E5850);
+      },
+      false);
 }
 
 struct EffectStyle {

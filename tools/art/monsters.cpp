@@ -62,6 +62,16 @@ void Eye(Image& img, int x, int y, const Monster& m, bool closed) {
   img.FillRect(x - 1, y, x, y + 1, 0xFF201818);
 }
 
+// A bird's head seen from the side around (cx, cy), its beak (horn colour, beak + 1 pixels
+// deep) pointing left and opening with the pose.
+void BeakedHead(Image& c, int cx, int cy, int beak, const Monster& m, const Bend& b) {
+  c.FillCircle(cx, cy, 4.5, m.body);
+  c.FillRect(cx - 6, cy, cx - 3, cy + beak, m.horn);
+  c.Set(cx - 6, cy + beak + 1, Shade(m.horn, 0.7));
+  if (b.mouth) c.FillRect(cx - 5, cy + beak + 1, cx - 3, cy + beak + 1, 0xFF401818);
+  Eye(c, cx - 1, cy - 1, m, b.eyesClosed);
+}
+
 // Left-facing; the right-facing cell is its mirror image.
 Image DrawMonsterLeft(const Monster& m, Pose pose) {
   Image c(32, 32);
@@ -317,11 +327,7 @@ Image DrawMonsterLeft(const Monster& m, Pose pose) {
         Eye(c, 7 + x, 11 + y, m, b.eyesClosed);
         if (b.mouth) c.FillRect(6 + x, 14 + y, 8 + x, 14 + y, 0xFF802030);
       } else {
-        c.FillCircle(9 + x, 13 + y, 4.5, m.body);
-        c.FillRect(2 + x, 13 + y, 5 + x, 14 + y, m.horn);        // the beak
-        c.Set(2 + x, 15 + y, Shade(m.horn, 0.7));
-        if (b.mouth) c.FillRect(3 + x, 15 + y, 5 + x, 15 + y, Shade(m.horn, 0.8));
-        Eye(c, 8 + x, 12 + y, m, b.eyesClosed);
+        BeakedHead(c, 9 + x, 13 + y, 1, m, b);
       }
       break;
     }
@@ -355,12 +361,8 @@ Image DrawMonsterLeft(const Monster& m, Pose pose) {
         int bottom = up ? 15 + y : 19 + y;
         c.FillRect(wx, std::min(top, bottom), wx, bottom, i % 3 == 0 ? Shade(wing, 0.8) : wing);
       }
-      c.FillCircle(7 + x, 11 + y, 4.5, m.body);
-      c.FillRect(1 + x, 11 + y, 4 + x, 13 + y, m.horn);                 // the hooked beak
-      c.Set(1 + x, 14 + y, Shade(m.horn, 0.7));
+      BeakedHead(c, 7 + x, 11 + y, 2, m, b);
       c.FillRect(8 + x, 5 + y, 9 + x, 7 + y, m.body);                   // ear tufts
-      if (b.mouth) c.FillRect(2 + x, 14 + y, 4 + x, 14 + y, 0xFF401818);
-      Eye(c, 6 + x, 10 + y, m, b.eyesClosed);
       break;
     }
     case Form::kScorpion: {
