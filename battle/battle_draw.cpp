@@ -7,8 +7,8 @@
 #include "battle/battle_effect.h"
 #include "battle/battle_menus.h"
 #include "core/game_state.h"
+#include "core/screen_text.h"
 #include "framework/dx_system.h"
-#include "menus/screen_common.h"
 
 namespace {
 constexpr uint32_t kBlack = 0xFF000000;

@@ -6,9 +6,9 @@
 #include "battle/action_label.h"
 #include "battle/battle.h"
 #include "core/game_state.h"
+#include "core/screen_text.h"
 #include "core/window.h"
 #include "framework/dx_system.h"
-#include "menus/screen_common.h"
 
 namespace {
 constexpr uint32_t kBlack = 0xFF000000;

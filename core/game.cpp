@@ -8,6 +8,7 @@
 
 #include "core/settings_file.h"
 #include "framework/dx_system.h"
+#include "framework/framework.h"
 
 int gPadMap[11] = {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10};
 void (*gButtonObserver)(int button, bool down) = nullptr;
@@ -15,9 +16,42 @@ void (*gButtonObserver)(int button, bool down) = nullptr;
 namespace {
 constexpr int kTransitionSwitch = 24;
 constexpr int kTransitionSteps = 48;
+
+// The game the framework runs, and its routines as the framework calls them.
+CGame* gRunning = nullptr;
+
+void Startup() {
+  // Missing file: windowed; an empty one reads -1, which is full screen.
+  if (int mode = 0; ReadDisplayMode(&mode)) gWindowed = mode == 0 ? 1 : 0;
+}
+
+void Init() {
+  Tonvox_Initialize(false);
+  gRunning->Init();
+}
+
+void Update() { gRunning->Update(); }
+void Draw() { gRunning->Draw(); }
+
+void Release() {
+  gRunning->Release();
+  Tonvox_Deinitialize();
+}
+
+void KeyDown(uint32_t vk) { gRunning->ButtonDown(KeyDownButton(vk)); }
+void KeyUp(uint32_t vk) { gRunning->ButtonUp(KeyUpButton(vk)); }
+
+const GameHooks kHooks = {Startup, Init, Update, Draw, Release, KeyDown, KeyUp};
+
 }  // namespace
 
-CGame::CGame() : updateEnabled(1), mode(MODE_FIELD) {
+void InstallGame(CGame* game) {
+  gRunning = game;
+  SetGameHooks(&kHooks);
+}
+
+CGame::CGame(CField& field, CBattle& battle, const GameScenes& scenes)
+    : updateEnabled(1), mode(MODE_FIELD), field(field), battle(battle), scenes(scenes) {
   std::srand(unsigned(std::time(nullptr)));
   state.battle = &battle;
 }
@@ -25,10 +59,10 @@ CGame::CGame() : updateEnabled(1), mode(MODE_FIELD) {
 CGame::~CGame() = default;
 
 void CGame::Init() {
-  battle.LoadResources();
+  scenes.loadBattleResources(battle);
   state.LoadSounds();
-  field.LoadResources();
-  field.LoadMap(0, &state);
+  scenes.loadFieldResources(field);
+  scenes.loadMap(field, 0, &state);
   state.OpenWindow(WND_START_MENU, 0);
   state.PlayBgm(0);
   ReadPadAssignment(gPadMap);
@@ -64,11 +98,11 @@ void CGame::Update() {
     if (state.transitionCounter == kTransitionSwitch) {
       mode = int(state.nextMode);
       if (mode == MODE_BATTLE) {
-        battle.Start(&state);
+        scenes.startBattle(battle, &state);
         state.transitionCounter = 0;
       }
       if (state.mapLoadPending) {
-        field.LoadMap(state.nextMap, &state);
+        scenes.loadMap(field, state.nextMap, &state);
         state.mapLoadPending = 0;
       }
       updateEnabled = 1;
@@ -81,21 +115,21 @@ void CGame::Update() {
 
   // A new leader shows at once, also behind the windows and in the frame in which they
   // close (a new game's first frame on the field); a map change applies it at its switch.
-  if (mode == MODE_FIELD && state.transitionCounter == 0) field.ApplyLeaderSprite();
+  if (mode == MODE_FIELD && state.transitionCounter == 0) scenes.applyLeaderSprite(field);
 
   if (updateEnabled && state.topWindow == nullptr) {
     if (mode == MODE_FIELD)
-      field.Update();
+      scenes.updateField(field);
     else if (mode == MODE_BATTLE)
-      battle.Update(&state);
+      scenes.updateBattle(battle, &state);
   }
 }
 
 void CGame::Draw() {
   if (mode == MODE_FIELD)
-    field.Draw();
+    scenes.drawField(field);
   else if (mode == MODE_BATTLE)
-    battle.Draw();
+    scenes.drawBattle(battle);
 
   if (state.topWindow) state.DrawWindows();
 
@@ -128,13 +162,13 @@ void CGame::ButtonDown(int b) {
     return;
   }
   if (mode == MODE_FIELD)
-    field.ButtonDown(b);
+    scenes.fieldButtonDown(field, b);
   else if (mode == MODE_BATTLE)
-    battle.ButtonDown(b);
+    scenes.battleButtonDown(battle, b);
 }
 
 void CGame::ButtonUp(int b) {
   if (gButtonObserver) gButtonObserver(b, false);
-  field.ButtonUp(b);
-  if (mode == MODE_BATTLE) battle.ButtonUp(b);
+  scenes.fieldButtonUp(field, b);
+  if (mode == MODE_BATTLE) scenes.battleButtonUp(battle, b);
 }

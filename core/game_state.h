@@ -94,7 +94,8 @@ class CGameState {
   void DrawPadConfigWindow(CWindow* window);
   void InputPadConfigWindow(int button, CWindow* window);
   // Id names, help pages, world map and position (id_names.cpp, help_window.cpp,
-  // world_map.cpp, map_coords.cpp). NameOfId writes into a 256-byte buffer.
+  // world_map.cpp, map_coords.cpp; OpenHelpForId in core/help_link.cpp). NameOfId
+  // writes into a 256-byte buffer.
   void NameOfId(char* out, int id);
   void OpenHelpForId(int id);
   void SetupHelpWindow(CWindow* window, int page);

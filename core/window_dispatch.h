@@ -13,6 +13,9 @@ struct WindowRoutines {
   void (CGameState::*input)(int button, CWindow* window);
 };
 
+// The screens hand the window stack their table of routines (menus/window_table.cpp);
+// `table` must outlive its use. Without one, every type draws nothing and takes no input.
+void SetWindowTable(const WindowRoutines* table, int count);
 // The routines of a type; null for a number that names no window type.
 const WindowRoutines* FindWindowRoutines(WindowType type);
 bool IsProtectedWindow(WindowType type);

@@ -6,6 +6,10 @@
 #include "platform/gfx.h"
 #include "platform/window.h"
 
+// The one device. Built before, and destroyed after, every other object with static
+// storage (the game object's scenes hold textures of it).
+__attribute__((init_priority(101))) CDxSystem gDx;
+
 CDxSystem::CDxSystem()
     : d3d(nullptr), device(nullptr), renderTarget(nullptr), renderTargetOwned(0), clipWidth(640),
       clipHeight(480), fonts{}, dinput(nullptr), keyboard(nullptr), mouse(nullptr), joystick(nullptr),

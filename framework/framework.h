@@ -40,12 +40,14 @@ int WinMain(InstanceHandle instance, InstanceHandle previous, char* commandLine,
 intptr_t WndProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 bool CreateMainWindow(InstanceHandle instance, WindowHandle* window, int showCommand);
 
-// WinMain's start-up (settings, window, device, font, game) and shutdown, also
-// used by the headless play harness. StartGame is false when there is no
-// display or no window.
+// WinMain's start-up (window, device, font, game; OnStartup, before it, reads the
+// display setting) and shutdown, also used by the headless play harness.
+// StartGame is false when there is no display or no window.
 bool StartGame(InstanceHandle instance, int showCommand);
 void StopGame();
 
+// WinMain and the loop call these; each runs the game's routine of that name,
+// as the game handed them over with SetGameHooks (nothing while none are set).
 void OnStartup();
 void GameInit();
 void GameUpdate();
@@ -53,6 +55,18 @@ void GameDraw();
 void GameRelease();
 void OnKeyDown(uint32_t virtualKey);
 void OnKeyUp(uint32_t virtualKey);
+
+struct GameHooks {
+  void (*startup)();  // first thing in WinMain, before the window exists
+  void (*init)();
+  void (*update)();
+  void (*draw)();
+  void (*release)();
+  void (*keyDown)(uint32_t virtualKey);
+  void (*keyUp)(uint32_t virtualKey);
+};
+// `hooks` must outlive the loop; null removes them.
+void SetGameHooks(const GameHooks* hooks);
 
 // Key tables: Windows virtual-key code to game button.
 GameButton KeyDownButton(uint32_t virtualKey);

@@ -3,10 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include <tonvox/tonvox.h>
-
-#include "core/game.h"
-#include "core/settings_file.h"
 #include "framework/dx_system.h"
 #include "framework/framework.h"
 #include "platform/clock.h"
@@ -23,25 +19,33 @@ WindowHandle gMainWindow = nullptr;
 namespace {
 // Stands for the window handle: there is one window, owned by the platform layer.
 char gWindowToken;
+
+const GameHooks* gHooks = nullptr;
 }  // namespace
 
-void OnStartup() {}
+void SetGameHooks(const GameHooks* hooks) { gHooks = hooks; }
 
+void OnStartup() {
+  if (gHooks && gHooks->startup) gHooks->startup();
+}
 void GameInit() {
-  Tonvox_Initialize(false);
-  gGame.Init();
+  if (gHooks && gHooks->init) gHooks->init();
 }
-
-void GameUpdate() { gGame.Update(); }
-void GameDraw() { gGame.Draw(); }
-
+void GameUpdate() {
+  if (gHooks && gHooks->update) gHooks->update();
+}
+void GameDraw() {
+  if (gHooks && gHooks->draw) gHooks->draw();
+}
 void GameRelease() {
-  gGame.Release();
-  Tonvox_Deinitialize();
+  if (gHooks && gHooks->release) gHooks->release();
 }
-
-void OnKeyDown(uint32_t vk) { gGame.ButtonDown(KeyDownButton(vk)); }
-void OnKeyUp(uint32_t vk) { gGame.ButtonUp(KeyUpButton(vk)); }
+void OnKeyDown(uint32_t vk) {
+  if (gHooks && gHooks->keyDown) gHooks->keyDown(vk);
+}
+void OnKeyUp(uint32_t vk) {
+  if (gHooks && gHooks->keyUp) gHooks->keyUp(vk);
+}
 
 bool CreateMainWindow(InstanceHandle, WindowHandle* window, int) {
   *window = plat::CreateMainWindow(gWindowTitle, gScreenWidth, gScreenHeight, gWindowed != 0)
@@ -86,9 +90,6 @@ void SetFrameRate(double framesPerSecond) { gFrameTime = 1000.0 / framesPerSecon
 void SetFrameSkip(uint8_t flag) { gFrameSkip = flag; }
 
 bool StartGame(InstanceHandle instance, int showCommand) {
-  // Missing file: windowed; an empty one reads -1, which is full screen.
-  if (int mode = 0; ReadDisplayMode(&mode)) gWindowed = mode == 0 ? 1 : 0;
-
   // Without a display there is no window to close, so the loop could never end.
   std::string error;
   if (!plat::InitVideo(&error)) {

@@ -1,6 +1,5 @@
 // The help window: one help page with its title, its text and the related topics,
-// each of which opens its own explanation on top. Also the routing of any HelpId
-// to the window that explains it.
+// each of which opens its own explanation on top.
 #include "framework/dx_system.h"
 #include "menus/help_file.h"
 #include "menus/id_names.h"
@@ -22,17 +21,6 @@ const char* Text(const CWindow* w) {
 }
 
 }  // namespace
-
-void CGameState::OpenHelpForId(int id) {
-  // Related ids come from help files; one below 0 or 254 and 255 name nothing and open nothing.
-  if (id < 0) return;
-  if (id < 254)
-    OpenWindow(WND_SKILL_DETAIL, id);
-  else if (id >= helpid::kFirstLocation && id < helpid::kFirstBonus)
-    OpenWindow(WND_WORLD_MAP, id - helpid::kPageBase);
-  else if (id >= helpid::kFirstBonus)
-    OpenWindow(WND_HELP, id - helpid::kPageBase);
-}
 
 void CGameState::SetupHelpWindow(CWindow* w, int page) {
   help::SetupReadingWindow(w, help::Family::kPage, page, true);

@@ -3,6 +3,8 @@
 // page = id - 256.
 #pragma once
 
+#include "core/help_ids.h"
+
 namespace helpid {
 
 enum Kind {
@@ -19,19 +21,6 @@ enum Kind {
   kEnemy,          // 612..1023, the enemy number
   kTitle,          // 1024 and up, gHelpTitleNames
 };
-
-constexpr int kFirstAbility = 127;
-constexpr int kFirstLocation = 256;
-constexpr int kFirstBonus = 384;
-constexpr int kFirstCharacter = 512;
-constexpr int kFirstCondition = 528;
-constexpr int kFirstStatus = 544;
-constexpr int kFirstFieldSkill = 576;
-constexpr int kFirstFormation = 592;
-constexpr int kFirstEnemy = 612;
-constexpr int kFirstTitle = 1024;
-constexpr int kPageBase = 256;        // help page = id - kPageBase
-constexpr int kActionGauge = 1031;    // the titled topic "行動力"
 
 struct Resolved {
   Kind kind;

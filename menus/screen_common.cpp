@@ -9,7 +9,6 @@ namespace screen {
 const char kEmptyEntry[] = " - - - ";
 
 namespace {
-constexpr int kNoLimit = 0xFFFF;
 constexpr int kFramesPerSecond = 58;
 }  // namespace
 
@@ -17,18 +16,6 @@ Rect DrawBox(CGameState* state, int left, int top, int right, int bottom) {
   Rect r{left, top, right, bottom};
   state->DrawFrame(&r);
   return r;
-}
-
-void DrawText(const char* text, int x, int y, uint32_t color) {
-  gDx.DrawString(0, text, x, y, color, DT_LEFT, kNoLimit, kNoLimit);
-}
-
-void DrawTextRight(const char* text, int right, int y, uint32_t color) {
-  gDx.DrawTextRight(text, right, y, color);
-}
-
-void DrawTextCentred(const char* text, int left, int right, int y, uint32_t color) {
-  gDx.DrawTextCentred(text, left, right, y, color);
 }
 
 void DrawSkillLevel(int level, int innerRight, int y) {

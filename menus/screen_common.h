@@ -1,16 +1,17 @@
 // The look and button habits every menu screen shares: boxes, rows 22 px apart,
-// black text, the disabled colour, the cursor cell, cursor moves and the help key.
+// black text (core/screen_text.h), the disabled colour, the cursor cell, cursor
+// moves and the help key.
 #pragma once
 #include <cstdint>
 
 #include "core/game_state.h"
+#include "core/screen_text.h"
 #include "core/sound_effects.h"
 #include "framework/framework.h"
 
 namespace screen {
 
 constexpr int kRowStep = 22;                 // rows of menus and lists
-constexpr uint32_t kTextColor = 0xFF000000;  // black
 constexpr uint32_t kDisabledColor = 0xFFFF8080;
 constexpr uint32_t kCursorColor = 0xFFFFFFFF;  // the cursor cell untinted
 constexpr int kCursorSize = 16;
@@ -19,12 +20,6 @@ extern const char kEmptyEntry[];             // an empty weapon, item or skill s
 
 // A box drawn with the common frame; answers the inner rectangle (2 px in).
 Rect DrawBox(CGameState* state, int left, int top, int right, int bottom);
-
-// Text from its top-left point in font slot 0.
-void DrawText(const char* text, int x, int y, uint32_t color = kTextColor);
-// Text ending 2 px left of `right`.
-void DrawTextRight(const char* text, int right, int y, uint32_t color = kTextColor);
-void DrawTextCentred(const char* text, int left, int right, int y, uint32_t color = kTextColor);
 
 // A skill level, "SLv.%d ", right-aligned at the box's inner right edge.
 void DrawSkillLevel(int level, int innerRight, int y);

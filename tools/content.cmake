@@ -15,7 +15,7 @@ add_library(content_tools STATIC
   ${CONTENT_TOOL_DIR}/content_check.cpp)
 # Tools handle text as UTF-8 and convert it to Shift-JIS themselves.
 target_compile_options(content_tools PRIVATE -Wall -Wextra -Wno-unused-parameter)
-target_link_libraries(content_tools PUBLIC quillon_game platform)
+target_link_libraries(content_tools PUBLIC quillon_core quillon_field quillon_battle platform)
 
 foreach(tool eventc eventdis mapc enemyc helpc contentcheck)
   add_executable(quillon_${tool} ${CONTENT_TOOL_DIR}/${tool}_main.cpp)

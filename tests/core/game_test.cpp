@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "battle/battle.h"
 #include "core/game.h"
 #include "framework/dx_system.h"
 #include "platform/window.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/locations.h"
+#include "field/field.h"
 #include "tests/common/picture_files.h"
 #include "tests/menus/title_fixture.h"
 

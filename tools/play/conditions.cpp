@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "battle/battle.h"
 #include "core/game.h"
 #include "core/tables.h"
+#include "field/field.h"
 #include "platform/text.h"
 
 namespace play {

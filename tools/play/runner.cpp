@@ -7,6 +7,8 @@
 #include "core/game.h"
 #include "core/save_file.h"
 #include "core/tables.h"
+#include "field/field.h"
+#include "framework/framework.h"
 #include "menus/name_entry.h"
 #include "platform/text.h"
 

@@ -16,6 +16,7 @@
 #include "core/save_file.h"
 #include "core/tables.h"
 #include "field/map_file.h"
+#include "framework/framework.h"
 #include "platform/files.h"
 #include "tools/play/conditions.h"
 #include "tools/play/replay.h"

@@ -1,4 +1,6 @@
-// The window types and their set-up, draw and input routines.
+// The window types and their set-up, draw and input routines. The window stack
+// (core) runs what this table hands it; every program that links the screens
+// compiles this file itself, so the table is in place before main.
 #include "core/window_dispatch.h"
 
 #include <iterator>
@@ -91,26 +93,5 @@ static_assert(std::size(kWindowTable) == 46, "46 window types");
 
 #undef WINDOW
 
-constexpr int kOverridableTypes = 128;
-const WindowOverride* gOverrides[kOverridableTypes] = {};
-
+[[maybe_unused]] const bool kTableSet = (SetWindowTable(kWindowTable, int(std::size(kWindowTable))), true);
 }  // namespace
-
-const WindowRoutines* FindWindowRoutines(WindowType type) {
-  for (const WindowRoutines& r : kWindowTable)
-    if (r.type == type) return &r;
-  return nullptr;
-}
-
-bool IsProtectedWindow(WindowType type) {
-  const WindowRoutines* r = FindWindowRoutines(type);
-  return r && r->isProtected;
-}
-
-void SetWindowOverride(WindowType type, const WindowOverride* routines) {
-  if (type >= 0 && type < kOverridableTypes) gOverrides[type] = routines;
-}
-
-const WindowOverride* FindWindowOverride(WindowType type) {
-  return type >= 0 && type < kOverridableTypes ? gOverrides[type] : nullptr;
-}
