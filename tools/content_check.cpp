@@ -330,6 +330,13 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
                               " area (at its widest, with a six-character name)");
   };
 
+  // Where a map change puts the player must lie inside that map and let the player stand.
+  struct Arrival {
+    std::string file;
+    int line, map, x, y;
+  };
+  std::vector<Arrival> arrivals;
+
   for (const auto& [n, path] : eventSources) {
     std::string source, why;
     if (!ReadTextFile(path, &source, &why)) {
@@ -354,6 +361,7 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
             r.Error(path, c.line, "a map change to a computed map: the check cannot follow it");
           } else {
             exits[n].insert(int(*arg(0)));
+            if (arg(1) && arg(2)) arrivals.push_back({path, c.line, int(*arg(0)), int(*arg(1)), int(*arg(2))});
             if (!mapSources.count(int(*arg(0))))
               r.Error(path, c.line, "map change to map " + std::to_string(*arg(0)) + ", which has no map source");
           }
@@ -439,6 +447,19 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
           break;
       }
     }
+  }
+
+  for (const Arrival& a : arrivals) {
+    auto it = maps.find(a.map);
+    if (it == maps.end()) continue;
+    const MapInfo& m = it->second;
+    const std::string where = "map change to (" + std::to_string(a.x) + ", " + std::to_string(a.y) + ") of map " +
+                              std::to_string(a.map);
+    if (a.x >= m.width || a.y >= m.height)
+      r.Error(a.file, a.line, where + ": outside the map's " + std::to_string(m.width) + "x" + std::to_string(m.height) + " tiles");
+    else if (m.cells[size_t(a.y) * m.width + a.x] >= 256)
+      r.Error(a.file, a.line, where + ": the player would stand on tile value " +
+                                  std::to_string(m.cells[size_t(a.y) * m.width + a.x]) + ", which blocks walking");
   }
 
   // Every map from map 0 on.

@@ -52,7 +52,7 @@ bool Has(const content::ContentCheckReport& r, const std::string& prefix, const 
 
 TEST(ContentCheck, AWholeSmallWorldPassesAndReportsWhatItCovers) {
   World w("whole");
-  w.Put("content/map/map0001.txt", "tile . 0\ngrid\n...\n");
+  w.Put("content/map/map0001.txt", "tile . 0\ngrid\n...\n...\n");
   w.Put("content/event/event0001.txt",
         "on load start\nstart:\n  char_init 1, 1, 1, down, 20, 0, 1, solid, normal\n  change_map 0, 1, 1\n");
   w.Put("content/event/event0000.txt",
@@ -101,6 +101,12 @@ TEST(ContentCheck, EachBrokenWorldNamesTheFileAndLine) {
       {"map_change_to_nowhere",
        {{"content/event/event0000.txt", "start:\n  change_map 7, 1, 1\n"}},
        "content/event/event0000.txt:2: ", "map 7, which has no map source"},
+      {"arrival_in_a_tree",
+       {{"content/event/event0000.txt", "start:\n  change_map 0, 0, 1\n"}},
+       "content/event/event0000.txt:2: ", "(0, 1) of map 0: the player would stand on tile value 256"},
+      {"arrival_off_the_map",
+       {{"content/event/event0000.txt", "start:\n  change_map 0, 4, 1\n"}},
+       "content/event/event0000.txt:2: ", "outside the map's 4x3 tiles"},
       {"tile_without_art",
        {{"content/map/map0000.txt", "tile . 0\ntile X 300\ngrid\n...\n.X.\n"}},
        "content/map/map0000.txt:5: ", "tile value 300 at (1, 1) has no picture"},
