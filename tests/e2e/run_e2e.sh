@@ -121,20 +121,40 @@ expect() {
   echo "e2e:   $what"
 }
 # tap KEY...: each key down for a few frames, then up (a field step needs the key
-# held across a frame; a menu takes the press at once).
+# held across a frame; a menu takes the press at once). The keys go through the
+# XTEST extension to the focused window: they carry the server's time, so a release
+# followed by the next press of the same key is never taken for an auto-repeat
+# (sent events all carry time 0). A busy machine can still let a field step slip,
+# so walks step until the picture shows the hero there.
 tap() {
   for k in "$@"; do
-    xdotool keydown --window "$win" "$k"
+    xdotool keydown "$k"
     sleep 0.1
-    xdotool keyup --window "$win" "$k"
-    sleep 0.25
+    xdotool keyup "$k"
+    sleep 0.35
   done
+}
+# step_until WHAT KEY X Y COLOUR TRIES: steps with KEY until the pixel is no longer
+# COLOUR. Each step is given 2 s to show (a busy machine walks slowly) before the
+# next tap, so a step still under way is never doubled; the hold is shorter than
+# a step, so a tap never chains a second one.
+step_until() {
+  local what=$1 key=$2 x=$3 y=$4 colour=$5 tries=$6
+  for _ in $(seq "$tries"); do
+    tap "$key"
+    for _ in $(seq 8); do
+      [ "$(pixel "$x" "$y")" != "$colour" ] && break 2
+      sleep 0.25
+    done
+  done
+  expect "$what" "$x" "$y" "$colour" !
 }
 bytes() { stat -c %s "$work/audio.raw" 2>/dev/null || echo 0; }
 
 # 3. A new game in a real window, with the sound captured by SDL's disk driver.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 start_game
+xdotool windowfocus --sync "$win" || fail "the window cannot take the keyboard focus"
 expect title 130 70 $FACE
 sleep 1.5
 music=$("$level" "$work/audio.raw" 0 "$(bytes)")
@@ -166,8 +186,7 @@ expect "the hill" 200 30 $GRASS
 expect "the greeting" 90 458 $FACE
 tap c
 # Down the path to its bend, then east until the town comes into view.
-tap Down Down Down
-expect "at the bend" 336 240 $ROAD !
+step_until "at the bend" Down 336 240 $ROAD 8
 for _ in $(seq 14); do
   [ "$(pixel 200 30)" = "$ROOF" ] && break
   tap Right
@@ -177,8 +196,7 @@ expect "the gatekeeper's welcome" 90 458 $FACE
 tap c
 sleep 1
 # One step east, face the gatekeeper to the north, talk.
-tap Right
-expect "one step into town" 80 240 $ROAD !
+step_until "one step into town" Right 80 240 $ROAD 5
 tap Up c
 expect "the gatekeeper talks" 90 458 $FACE
 tap c
@@ -205,6 +223,7 @@ echo "e2e: new game, name, hill, town, talk, save and quit"
 # 4. Start again and continue from slot 0: the town, at its gate, welcomed already.
 export SDL_AUDIODRIVER=dummy
 start_game
+xdotool windowfocus --sync "$win" || fail "the window cannot take the keyboard focus"
 expect title 130 70 $FACE
 tap c
 expect "load slots" 100 95 $FACE
