@@ -167,7 +167,8 @@ TEST(GfxDevice, NearestSamplingWrapsAndRepeats) {
 // Random quads of every kind through every state: each vector kernel set must
 // give the portable kernels' pixels exactly.
 TEST(GfxDevice, VectorKernelsMatchPortableKernels) {
-  Texture tex = MakeTexture(64, 32, 3);
+  // Power-of-two sides take the vector texel fetch, the others the portable one.
+  Texture tex = MakeTexture(64, 32, 3), odd = MakeTexture(48, 20, 5);
   const BlendFactor factors[] = {BlendFactor::kZero, BlendFactor::kOne, BlendFactor::kSrcAlpha,
                                  BlendFactor::kInvSrcAlpha};
   auto render = [&](plat::KernelSet set) {
@@ -180,7 +181,7 @@ TEST(GfxDevice, VectorKernelsMatchPortableKernels) {
       d.SetAlphaBlend(rng() % 8 != 0);
       d.SetBlend(factors[rng() % 4], factors[rng() % 4]);
       d.SetColorOp(rng() % 5 == 0 ? plat::ColorOp::kSelectDiffuse : plat::ColorOp::kModulate);
-      d.SetTexture(rng() % 3 ? &tex : nullptr);
+      d.SetTexture(rng() % 3 ? (rng() % 4 ? &tex : &odd) : nullptr);
       uint32_t c = rng() % 3 == 0 ? 0xFFFFFFFFu : rng();
       if (rng() % 2) {  // axis-aligned, one colour
         float x = pos(rng), y = pos(rng), w = float(rng() % 40 + 1), h = float(rng() % 30 + 1);
