@@ -123,19 +123,6 @@ bool Compare(int a, Op op, int b) {
   return false;
 }
 
-// A number, a defined word, or (with a table) a name of that table.
-bool ToNumber(const std::string& w, const std::map<std::string, int>& defines, int* out) {
-  if (auto it = defines.find(w); it != defines.end()) {
-    *out = it->second;
-    return true;
-  }
-  char* end = nullptr;
-  long v = std::strtol(w.c_str(), &end, 0);
-  if (w.empty() || *end != 0) return false;
-  *out = int(v);
-  return true;
-}
-
 const CMapChar& Player() { return gGame.field.chars[kPlayerChar]; }
 
 // The value compared by a one-number condition.
@@ -196,6 +183,18 @@ const char* EventModeName(int m) {
 
 }  // namespace
 
+bool ParseNumber(const std::string& w, const std::map<std::string, int>& defines, int* out) {
+  if (auto it = defines.find(w); it != defines.end()) {
+    *out = it->second;
+    return true;
+  }
+  char* end = nullptr;
+  long v = std::strtol(w.c_str(), &end, 0);
+  if (w.empty() || *end != 0) return false;
+  *out = int(v);
+  return true;
+}
+
 int WindowTypeByName(const std::string& name) { return Lookup(kWindowNames, name); }
 const char* WindowName(int type) { return NameOf(kWindowNames, type); }
 int PhaseByName(const std::string& name) { return Lookup(kPhaseNames, name); }
@@ -234,7 +233,7 @@ bool ParseCondition(const std::vector<std::string>& words, const std::map<std::s
   c.kind = CondKind(kind);
   auto rest = [&] { return words.size() - i; };
   auto number = [&](int* v, const char* what) {
-    if (i >= words.size() || !ToNumber(words[i], defines, v)) {
+    if (i >= words.size() || !ParseNumber(words[i], defines, v)) {
       *why = std::string("'") + name + "' needs " + what;
       return false;
     }

@@ -39,6 +39,9 @@ struct Condition {
   std::vector<int> party;  // party: characters
 };
 
+// A number (decimal, or 0x hex) or a word `defines` names. False when it is neither.
+bool ParseNumber(const std::string& word, const std::map<std::string, int>& defines, int* out);
+
 // Parses the words of a condition; `defines` maps words to numbers. False with why.
 bool ParseCondition(const std::vector<std::string>& words, const std::map<std::string, int>& defines,
                     Condition* out, std::string* why);

@@ -40,17 +40,7 @@ struct Parser {
     errors += file + ":" + std::to_string(line) + ": " + why + "\n";
   }
 
-  bool Number(const std::string& w, int* out) const {
-    if (auto it = defines.find(w); it != defines.end()) {
-      *out = it->second;
-      return true;
-    }
-    char* end = nullptr;
-    long v = std::strtol(w.c_str(), &end, 0);
-    if (w.empty() || *end != 0) return false;
-    *out = int(v);
-    return true;
-  }
+  bool Number(const std::string& w, int* out) const { return ParseNumber(w, defines, out); }
 
   // Splits "... timeout N" off the end of the words.
   bool TakeTimeout(std::vector<std::string>* w, int* timeout, std::string* why) const {
