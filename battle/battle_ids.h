@@ -1,8 +1,9 @@
 // The numbers the battle reads by meaning, each declared once: unit counts, poses,
 // AI states, the abilities and actions with a rule of their own, the battle
-// conditions and the rows of the prize bonus list.
+// conditions (core/battle_conditions.h) and the rows of the prize bonus list.
 #pragma once
 
+#include "core/battle_conditions.h"
 #include "core/party_slots.h"
 
 // Units of a battle: three stage slots, three enemies, the party's units
@@ -91,23 +92,6 @@ enum : int {
   ACTION_FIRST_CATACLYSM = 105,  // 105..110 fire to dark
   ACTION_PARTY_WIDE_BLAST = 111,
   ACTION_SECOND_STRIKE = 112,
-};
-
-// Battle conditions (CBattle::condition) with a rule of their own.
-enum : int {
-  CONDITION_NONE = 0,
-  CONDITION_HEAT = 1,
-  CONDITION_SNOW = 2,  // snowfall, and everyone moves slower; weather on the field
-  CONDITION_DARKNESS = 4,
-  CONDITION_SUNSHINE = 5,
-  CONDITION_WATERFALL = 6,
-  CONDITION_MAGIC_FIELD = 7,
-  CONDITION_FROST = 8,
-  CONDITION_GALE = 9,
-  CONDITION_AFTER_CLIMB = 10,
-  CONDITION_GENERAL = 11,
-  CONDITION_BOSS_A = 17,
-  CONDITION_BOSS_B = 18,
 };
 
 // Rows of the prize bonus list (CBattle::bonus, gBonusTable).

@@ -1,7 +1,7 @@
 // The event command that starts a battle: the enemies, the battle's kind and
 // special condition, the battlefield, and the transition. The script waits in
 // the queue through the battle and resumes in the first field update after it.
-#include "battle/battle_ids.h"
+#include "core/battle_conditions.h"
 #include "core/game_state.h"
 #include "field/event_commands.h"
 #include "field/field.h"
