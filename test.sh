@@ -5,6 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/setup.sh" test
+"$top/scripts/check_includes.sh"
 jobs=$(nproc)
 
 build="$top/build/test"
