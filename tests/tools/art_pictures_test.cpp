@@ -71,6 +71,7 @@ const PictureCase kPictures[] = {
     {"data\\mapchip3.bmp", 128, 2048, false},
     {"data\\mapchip4.bmp", 128, 2048, false},
     {"data\\background\\bg0.bmp", 640, 480, false},
+    {"data\\background\\bg2.bmp", 640, 480, false},
     {"data\\battlefield\\battlefield00.bmp", 1280, 768, false},
     {"data\\character\\mapcharacter00m", 128, 128, true},
     {"data\\character\\mapcharacter00f", 128, 128, true},

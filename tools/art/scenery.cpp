@@ -66,6 +66,48 @@ Image StarBackground() {
   return img;
 }
 
+// Trees standing in fog: trunks and hanging boughs in three depths, the far ones paler,
+// with drifting bands of mist over them. Trunks run the full height and the foliage
+// and mist are periodic noise, so the picture repeats every way.
+Image MistBackground() {
+  const int w = 640, h = 480;
+  const Color fog = 0xFFC6CFCA, bark = 0xFF3A3228, leaf = 0xFF2C4434;
+  Image img(w, h, fog);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.Set(x, y, Mix(fog, 0xFFB4C0BA, Fbm(x, y, w, h, 3, 2, 2, 71)));
+  Rng rng(3);
+  const double veil[3] = {0.72, 0.5, 0.26};  // how much fog lies between the eye and each depth
+  for (int depth = 0; depth < 3; ++depth) {
+    const Color trunk = Mix(bark, fog, veil[depth]), bough = Mix(leaf, fog, veil[depth]);
+    const int trunks = 9 - depth * 2;
+    for (int t = 0; t < trunks; ++t) {
+      const int cx = (t * w / trunks + rng.Below(w / trunks / 2)) % w;
+      const int half = 3 + depth * 3 + rng.Below(3);
+      for (int y = 0; y < h; ++y) {
+        // A slight lean and sway, periodic in y, so the trunk meets itself at the seam.
+        const int sway = int(std::lround(2.0 * std::sin(2 * M_PI * y / h * (1 + t % 2))));
+        for (int dx = -half; dx <= half; ++dx) {
+          const double side = double(dx) / half;  // light from the left
+          img.Set(((cx + sway + dx) % w + w) % w, y, Shade(trunk, side < -0.4 ? 1.12 : side > 0.5 ? 0.86 : 1.0));
+        }
+      }
+    }
+    // Boughs: clumps of foliage thinning towards the lower rows of each band.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double n = Fbm(x, y, w, h, 8 + depth * 4, 6 + depth * 3, 3, 80 + uint32_t(depth) * 13);
+        if (n > 0.61 + depth * 0.03) img.Set(x, y, n > 0.68 + depth * 0.03 ? Shade(bough, 0.88) : bough);
+      }
+  }
+  // Mist drifting in front of everything.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double n = Fbm(x, y * 2, w, h * 2, 4, 6, 3, 97);
+      if (n > 0.5) img.Set(x, y, Mix(img.Get(x, y), 0xFFDCE2DE, std::min(0.8, (n - 0.5) * 3.0)));
+    }
+  return img;
+}
+
 struct FieldStyle {
   Color skyTop, skyBottom, far, near, ground, groundDark, groundLight, speck;
   int horizon;  // picture row where the ground begins
@@ -184,12 +226,14 @@ bool DrawScenery(const std::string& recipePath, std::vector<OutputFile>* files, 
     }
     const std::string& style = line.words[2];
     if (verb == "background") {
-      if (style != "sky" && style != "overcast" && style != "stars") {
-        *error = line.Where() + ": background styles are sky, overcast and stars";
+      if (style != "sky" && style != "overcast" && style != "stars" && style != "mist") {
+        *error = line.Where() + ": background styles are sky, overcast, stars and mist";
         return false;
       }
       path = "background/bg" + std::to_string(number) + ".bmp";
-      img = style == "stars" ? StarBackground() : SkyBackground(style == "overcast");
+      img = style == "stars"  ? StarBackground()
+            : style == "mist" ? MistBackground()
+                              : SkyBackground(style == "overcast");
     } else {
       if (style != "meadow" && style != "forest" && style != "snow" && style != "cave" && style != "barren") {
         *error = line.Where() + ": battlefield styles are meadow, forest, snow, cave and barren";
