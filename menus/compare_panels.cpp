@@ -49,21 +49,26 @@ void CGameState::DrawStatCompare(int x, int y, CWindow* w) {
   CBattleUnit* after = Snapshot(w, 1);
   if (!before || !after) return;
   const int r = x + 318;
+  // Plain functions, not member pointers: GCC's bounds sanitizer calls the wrong
+  // member through a table of member pointers read in a counted loop.
   struct Row {
     const char* label;
-    int (CBattleUnit::*value)();
+    int (*value)(CBattleUnit& u);
   };
   static const Row kRows[] = {
-      {"HP", &CBattleUnit::MaxHp},         {"攻撃力", &CBattleUnit::Attack},
-      {"防御力", &CBattleUnit::Defense},   {"命中", &CBattleUnit::Accuracy},
-      {"回避", &CBattleUnit::Evasion},     {"すばやさ", &CBattleUnit::Speed},
-      {"持久力", &CBattleUnit::Endurance},
+      {"HP", [](CBattleUnit& u) { return u.MaxHp(); }},
+      {"攻撃力", [](CBattleUnit& u) { return u.Attack(); }},
+      {"防御力", [](CBattleUnit& u) { return u.Defense(); }},
+      {"命中", [](CBattleUnit& u) { return u.Accuracy(); }},
+      {"回避", [](CBattleUnit& u) { return u.Evasion(); }},
+      {"すばやさ", [](CBattleUnit& u) { return u.Speed(); }},
+      {"持久力", [](CBattleUnit& u) { return u.Endurance(); }},
   };
   char buf[32];
   for (int i = 0; i < 7; ++i) {
     const int ty = y + 4 + kRowStep * i;
-    const int b = (before->*kRows[i].value)();
-    const int a = (after->*kRows[i].value)();
+    const int b = kRows[i].value(*before);
+    const int a = kRows[i].value(*after);
     DrawText(kRows[i].label, x + 4, ty);
     std::snprintf(buf, sizeof buf, "%d", b);
     DrawTextRight(buf, x + 144, ty);
