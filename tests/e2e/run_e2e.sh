@@ -42,7 +42,8 @@ start_game() {
   (cd "$work/run" && exec "$bin") >>"$work/game.log" 2>&1 &
   game_pid=$!
   win=
-  for _ in $(seq 150); do
+  # A loaded machine can take a while to open the window (the soundfont loads first).
+  for _ in $(seq 600); do
     win=$(xdotool search --pid "$game_pid" --onlyvisible 2>/dev/null | head -n1)
     [ -n "$win" ] && break
     sleep 0.1
