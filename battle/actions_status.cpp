@@ -9,7 +9,6 @@
 #include "battle/battle_effect.h"
 #include "battle/battle_unit.h"
 #include "battle/hit_rules.h"
-#include "core/game_state.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "battle/battle.h"
 #include "battle/battle_menus.h"
 #include "battle/battle_unit.h"
-#include "core/game_state.h"
 #include "core/tables.h"
 #include "framework/dx_system.h"
 

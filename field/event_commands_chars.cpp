@@ -1,5 +1,4 @@
 // Event commands of the map characters, the camera and the player's control.
-#include "core/game_state.h"
 #include "field/event_commands.h"
 #include "field/field.h"
 
