@@ -6,8 +6,10 @@
 // Files from before that rule stored 255 alone, which reads as version 0; the reader
 // tells them from true version-0 files by their length, since they hold the market block.
 //
-// A slot is written into "save\save%d.new" first and renamed over the old file only
-// once every word is on disk, so an interrupted save leaves the previous game intact.
+// A slot is written into a new file of its own beside the slot ("save\save%d.XXXXXX",
+// unique and created exclusively, so two games saving one slot never write into one
+// file) and renamed over the old file only once every word is on disk, so an
+// interrupted save leaves the previous game intact.
 #include "core/save_file.h"
 
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/game_state.h"
 #include "core/packed_text.h"
@@ -149,15 +152,14 @@ bool CGameState::WriteSave(FILE* file) {
 bool CGameState::WriteSaveSlot(int slot) {
   if (slot < 0 || slot >= kSaveSlotCount) return false;
   char path[32];
-  char temp[40];
   SaveSlotPath(slot, path, sizeof path);
-  std::snprintf(temp, sizeof temp, "%s.new", path);
-  FILE* f = plat::OpenFile(temp, "wb");
+  std::string temp;
+  FILE* f = plat::CreateFileBeside(path, &temp);
   if (!f) return false;
   bool ok = WriteSave(f);
-  if (ok) ok = std::rename(plat::HostPath(temp).c_str(), plat::HostPath(path).c_str()) == 0;
+  if (ok) ok = std::rename(temp.c_str(), plat::HostPath(path).c_str()) == 0;
   if (!ok) {
-    std::remove(plat::HostPath(temp).c_str());
+    std::remove(temp.c_str());
     return false;
   }
   SyncDirectory("save");

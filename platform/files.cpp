@@ -63,6 +63,25 @@ bool FileExists(const char* path) {
   return stat(HostPath(path).c_str(), &st) == 0;
 }
 
+FILE* CreateFileBeside(const char* path, std::string* tempHostPath) {
+  if (!path) return nullptr;
+  std::string name = HostPath(path) + ".XXXXXX";
+  const int fd = mkstemp(name.data());  // created here and now, by nobody else
+  if (fd < 0) return nullptr;
+  // Readable as a file fopen makes would be, once renamed into place.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    close(fd);
+    unlink(name.c_str());
+    return nullptr;
+  }
+  *tempHostPath = name;
+  return f;
+}
+
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
   namespace fs = std::filesystem;
   const std::string host = HostPath(path.c_str());
@@ -75,10 +94,10 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
       return false;
     }
   }
-  const std::string temp = host + ".tmp" + std::to_string(getpid());
-  FILE* f = std::fopen(temp.c_str(), "wb");
+  std::string temp;
+  FILE* f = CreateFileBeside(host.c_str(), &temp);
   if (!f) {
-    *why = "cannot create " + temp + ": " + std::strerror(errno);
+    *why = "cannot create a file beside " + host + ": " + std::strerror(errno);
     return false;
   }
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

@@ -26,6 +26,11 @@ bool GetFileWriteTime(const char* path, int64_t* seconds);
 
 bool FileExists(const char* path);
 
+// Creates and opens for writing ("wb") a new file in path's folder whose name
+// begins with path's and no other file has (made exclusively, so two processes
+// never share one); its host path goes to tempHostPath. Null when it cannot.
+FILE* CreateFileBeside(const char* path, std::string* tempHostPath);
+
 // Writes the bytes to a temporary file beside path, flushes it to disk and renames
 // it into place, so path holds either its old contents or all of the new ones.
 // Creates the parent folders. On failure the old file is untouched and why says why.

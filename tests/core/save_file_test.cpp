@@ -6,9 +6,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,14 @@
 #include "tests/core/tonvox_recorder.h"
 
 namespace {
+
+// The names in the save folder, sorted.
+std::vector<std::string> SaveFolder() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("save")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // Sets every saved field to a value of its own, inside what the file can carry
 // (byte fields as bytes, the market supply as a signed byte, flags as 0 or 1).
@@ -456,7 +466,7 @@ TEST_F(SaveFileTest, InterruptedSaveKeepsThePreviousGame) {
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(testutil::ReadFile("save/save1"), before);
-    EXPECT_FALSE(plat::FileExists("save\\save1.new"));
+    EXPECT_EQ(SaveFolder(), std::vector<std::string>{"save1"}) << "no temporary file is left";
 
     second->lastSaveSlot = 1;
     {
@@ -487,10 +497,47 @@ TEST_F(SaveFileTest, SlotWritesAndAutoSave) {
   dir_.Write("save/save4.new", {1, 2, 3});
   s->lastSaveSlot = 4;
   EXPECT_TRUE(s->AutoSave());
-  EXPECT_FALSE(plat::FileExists("save\\save4.new"));
+  EXPECT_EQ(SaveFolder(), (std::vector<std::string>{"save4", "save4.new"}));
   auto loaded = std::make_unique<CGameState>();
   ASSERT_TRUE(Load(*loaded, 4));
   EXPECT_EQ(loaded->money, 777);
+}
+
+TEST_F(SaveFileTest, TwoGamesSavingOneSlotEachWriteAWholeFileOfTheirOwn) {
+  // Another game is half way through saving slot 2 when this one saves it: each
+  // writes its own temporary file, so the slot ends as one whole game or the
+  // other, never a mix, and each finished save reads back as its own game.
+  std::string otherTemp;
+  FILE* other = plat::CreateFileBeside("save\\save2", &otherTemp);
+  ASSERT_NE(other, nullptr);
+  auto mine = std::make_unique<CGameState>();
+  mine->money = 111;
+  auto theirs = std::make_unique<CGameState>();
+  theirs->money = 222;
+  std::fputc(0x55, other);  // a first byte of the other game's file
+
+  ASSERT_TRUE(mine->WriteSaveSlot(2));
+  auto loaded = std::make_unique<CGameState>();
+  ASSERT_TRUE(Load(*loaded, 2));
+  EXPECT_EQ(loaded->money, 111);
+
+  std::rewind(other);
+  ASSERT_TRUE(theirs->WriteSave(other));  // closes the file
+  ASSERT_EQ(std::rename(otherTemp.c_str(), "save/save2"), 0);
+  loaded = std::make_unique<CGameState>();
+  ASSERT_TRUE(Load(*loaded, 2));
+  EXPECT_EQ(loaded->money, 222);
+  EXPECT_EQ(SaveFolder(), std::vector<std::string>{"save2"});
+
+  // Every temporary name is new, and made beside the slot.
+  std::string a, b;
+  FILE* fa = plat::CreateFileBeside("save\\save2", &a);
+  FILE* fb = plat::CreateFileBeside("save\\save2", &b);
+  ASSERT_TRUE(fa && fb);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.rfind("save/save2.", 0), 0u) << a;
+  std::fclose(fa);
+  std::fclose(fb);
 }
 
 TEST(SaveFileNoFolder, SaveWithoutTheFolderWritesNothing) {
