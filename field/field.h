@@ -184,6 +184,7 @@ class CField {
   int camTargetX = 0, camTargetY = 0;
   int loadsSinceAutosave = -2;
   int noticeFrames = 0;
+  bool noticeFailed = false;  // the notice tells that the autosave could not be written
   EventMode eventMode = EVENT_FREE;
   int fade = 0;  // 1..119 darkens, 120 holds black, 121..239 brightens
   int weatherKind = 0;

@@ -1,7 +1,11 @@
 #include "core/game_state.h"
+#include "core/save_file.h"
 #include "field/field.h"
 
 namespace {
+
+constexpr int kNoticeFrames = 60;
+constexpr int kFailedNoticeFrames = 180;
 
 // Map loads between autosaves for the settings 1 to 4; other positive settings never reach theirs.
 int AutosaveThreshold(int setting) {
@@ -21,6 +25,11 @@ int AutosaveThreshold(int setting) {
 void CField::AutosaveAfterLoad() {
   if (eventMode != EVENT_FREE || !state || state->autoSave <= 0) return;
   if (loadsSinceAutosave < AutosaveThreshold(state->autoSave)) return;
-  if (state->AutoSave()) noticeFrames = 60;
+  // Without a slot chosen yet nothing is written. A failed autosave keeps the
+  // old file; the player is told, for longer.
+  if (state->lastSaveSlot >= 0 && state->lastSaveSlot < kSaveSlotCount) {
+    noticeFailed = !state->AutoSave();
+    noticeFrames = noticeFailed ? kFailedNoticeFrames : kNoticeFrames;
+  }
   loadsSinceAutosave = 0;
 }

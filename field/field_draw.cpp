@@ -51,8 +51,8 @@ void CField::Draw() {
     Text("HiSpeed...", 0, 0, kBlack);
   }
   if (noticeFrames > 0) {
-    gDx.FillRect(0, 460, 160, 480, kBoxFace);
-    Text("オートセーブしました。", 0, 460, kBlack);
+    gDx.FillRect(0, 460, noticeFailed ? 232 : 160, 480, kBoxFace);
+    Text(noticeFailed ? "オートセーブできませんでした。" : "オートセーブしました。", 0, 460, kBlack);
     noticeFrames -= 1;
   }
 }

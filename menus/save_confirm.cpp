@@ -1,6 +1,8 @@
 // The confirmation of a save or a load. Cursor 0 is "yes" (where it opens), 1 "no".
-// Saving writes the slot and lets the slot screen below show it; loading closes
-// every window, reads the game and starts the transition into its map.
+// Saving writes the slot and lets the slot screen below show it; a save that cannot
+// be written (the old file stays) keeps the window open, saying so and asking
+// again. Loading closes every window, reads the game and starts the transition
+// into its map.
 #include <cstdio>
 
 #include "core/save_file.h"
@@ -15,10 +17,18 @@ constexpr int kNo = 1;
 
 void CGameState::DrawSaveConfirmWindow(CWindow* w) {
   using namespace screen;
-  DrawBox(this, 80, 80, 270, 160);
-  DrawText("よろしいですか？", 84, 84);
-  DrawYesNoAnswers(114, 116);
-  DrawCursor(this, 84, 116 + kRowStep * w->cursor);
+  // The failure takes one row more above the answers.
+  const bool failed = w->params[kConfirmFailed] != 0;
+  const int answers = failed ? 116 + kRowStep : 116;
+  DrawBox(this, 80, 80, 270, answers + 44);
+  if (failed) {
+    DrawText("セーブできませんでした。", 84, 84);
+    DrawText("もう一度しますか？", 84, 84 + kRowStep);
+  } else {
+    DrawText("よろしいですか？", 84, 84);
+  }
+  DrawYesNoAnswers(114, answers);
+  DrawCursor(this, 84, answers + kRowStep * w->cursor);
 }
 
 void CGameState::InputSaveConfirmWindow(int button, CWindow* w) {
@@ -60,7 +70,11 @@ void CGameState::InputSaveConfirmWindow(int button, CWindow* w) {
   }
 
   // The slot holds either the old game or the new one, never a half-written file.
-  if (!WriteSaveSlot(slot)) return;
+  if (!WriteSaveSlot(slot)) {
+    w->params[kConfirmFailed] = 1;
+    PlaySe(SE_REFUSE);
+    return;
+  }
   PlaySe(SE_OPEN);
   CloseWindows(-1);
   if (CWindow* slots = w->previous; slots && slots->type == WND_SAVE_SLOTS)

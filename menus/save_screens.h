@@ -7,8 +7,11 @@
 enum : int { kSaveSlotsSave = 0, kSaveSlotsLoad = 1 };
 constexpr int kSlotToRefresh = 0;
 
-// Confirmation: its mode is the slot screen's; this param holds the slot.
+// Confirmation: its mode is the slot screen's; these params hold the slot and
+// whether the last save from it could not be written (the window then says so
+// and asks again).
 constexpr int kConfirmSlot = 1;
+constexpr int kConfirmFailed = 2;
 
 // Slot details: the mode holds the location; these params the play time in frames
 // and the file's last write.

@@ -590,14 +590,21 @@ TEST_F(FieldSceneTest, AutosaveRewritesTheSlotUsedLastAndShowsTheNotice) {
   }
   EXPECT_EQ(shown, 60);
 
-  // A slot that cannot be written shows nothing; the count starts again all the same.
+  // A slot that cannot be written says so, for longer; the count starts again
+  // all the same, and the next autosave that works says so again.
   w.state->lastSaveSlot = 2;
   std::remove("save/save2");
   std::remove("save");
   w.Load(1, 5, 5);
   EXPECT_EQ(f.loadsSinceAutosave, 0);
-  EXPECT_EQ(f.noticeFrames, 0);
+  EXPECT_EQ(f.noticeFrames, 180);
   EXPECT_FALSE(plat::FileExists("save\\save2"));
+  auto texts = fieldtest::LoggedTexts(fieldtest::Logged([&] { f.Draw(); }));
+  EXPECT_EQ(texts, std::vector<std::string>{"オートセーブできませんでした。"});
+  w.dir.MakeDir("save");
+  w.Load(1, 5, 5);
+  texts = fieldtest::LoggedTexts(fieldtest::Logged([&] { f.Draw(); }));
+  EXPECT_EQ(texts, std::vector<std::string>{"オートセーブしました。"});
 }
 
 }  // namespace

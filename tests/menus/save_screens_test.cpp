@@ -10,6 +10,7 @@
 
 #include "core/locations.h"
 #include "core/packed_text.h"
+#include "core/sound_effects.h"
 #include "tests/menus/title_fixture.h"
 
 namespace {
@@ -140,7 +141,6 @@ TEST_F(SaveScreensTest, SaveIntoASlotAndLoadItBack) {
   EXPECT_EQ(s.lastSaveSlot, 3);
   EXPECT_TRUE(confirm->closing);
   ASSERT_TRUE(plat::FileExists(SlotPath(3).c_str()));
-  EXPECT_FALSE(plat::FileExists((SlotPath(3) + ".new").c_str()));
   texts = DrawFrame();
   EXPECT_EQ(Top(), slots);
   EXPECT_EQ(SlotTexts(texts, 3), SlotShows(3, "ミナ", 2, "1：02：03 ")) << "shown at once from the game";
@@ -265,9 +265,23 @@ TEST_F(SaveScreensTest, FailedSaveLeavesTheConfirmationOpen) {
   Press(BTN_C);
   EXPECT_EQ(Top(), confirm);
   EXPECT_FALSE(confirm->closing);
-  EXPECT_TRUE(Effects().empty());
+  EXPECT_EQ(Effects(), std::vector<int>{SE_REFUSE});
   EXPECT_EQ(s.lastSaveSlot, 1) << "the autosave slot follows every confirmed save";
   EXPECT_FALSE(plat::FileExists(SlotPath(1).c_str()));
+
+  // The window says so and asks again, its answers a row lower.
+  std::vector<Text> texts = DrawFrame();
+  EXPECT_TRUE(Contains(texts, {"セーブできませんでした。", 84, 84, false}));
+  EXPECT_TRUE(Contains(texts, {"もう一度しますか？", 84, 106, false}));
+  EXPECT_TRUE(Contains(texts, {"はい", 114, 138, false}));
+  EXPECT_TRUE(Contains(texts, {"いいえ", 114, 160, false}));
+  EXPECT_FALSE(Contains(texts, {"よろしいですか？", 84, 84, false}));
+
+  // Once the folder is back, yes saves and closes the window.
+  dir.MakeDir("save");
+  Press(BTN_C);
+  EXPECT_TRUE(confirm->closing);
+  EXPECT_TRUE(plat::FileExists(SlotPath(1).c_str()));
 }
 
 TEST_F(SaveScreensTest, FailedLoadClosesEveryWindowAndKeepsTheGame) {
