@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -343,16 +344,16 @@ TEST_F(FieldDrawTest, ChoiceBoxShowsBothLinesAndTheCursor) {
   const int width = std::max(w1, w2) + 40;
   EXPECT_EQ(f.choiceWidth, width);
   std::vector<Box> boxes;
-  const DrawRecord* cursor = nullptr;
+  std::optional<Box> cursor;  // a copy: the quads are a temporary list
   for (const DrawRecord& r : OfKind(log, DrawRecord::kQuad)) {
     if (r.texture)
-      cursor = &r;
+      cursor = QuadBox(r);
     else if (r.color[0] == 0xFF808060 || r.color[0] == 0xFFFFFFC0)
       boxes.push_back(QuadBox(r));
   }
   EXPECT_EQ(boxes, (std::vector<Box>{{200, 300, 200 + width, 344}, {202, 302, 200 + width - 2, 342}}));
-  ASSERT_NE(cursor, nullptr);
-  EXPECT_EQ(QuadBox(*cursor), (Box{204, 322, 220, 338}));
+  ASSERT_TRUE(cursor.has_value());
+  EXPECT_EQ(*cursor, (Box{204, 322, 220, 338}));
   std::vector<std::pair<std::string, std::pair<int, int>>> texts;
   for (const DrawRecord& r : OfKind(log, DrawRecord::kText)) texts.push_back({r.text, {r.dst[0], r.dst[1]}});
   EXPECT_EQ(texts, (std::vector<std::pair<std::string, std::pair<int, int>>>{{line1, {230, 304}}, {line2, {230, 322}}}));
