@@ -85,9 +85,7 @@ TEST_F(SceneTest, StrongEnemyWinsAndTheRetryOfferFollowsThenTheLoadScreen) {
   EXPECT_GT(WordAt(file, kEnemyOffsetLargestDamage), 0);  // the hero's blows were learned
 
   // Declining closes the window; "Game Over" counts on to the load screen.
-  CWindow* w = s->topWindow;
-  s->topWindow = w->previous;
-  delete w;
+  testutil::CloseAllWindows(s.get());
   int frames = 0;
   while (!s->topWindow && frames < 200) {
     Frame();

@@ -17,6 +17,7 @@
 #include "framework/dx_system.h"
 #include "tests/battle/unit_fixture.h"
 #include "tests/common/fixtures.h"
+#include "tests/common/close_windows.h"
 
 namespace scenetest {
 
@@ -43,11 +44,7 @@ class SceneTest : public ::testing::Test {
     std::srand(1234);
   }
   void TearDown() override {
-    while (s->topWindow) {
-      CWindow* w = s->topWindow;
-      s->topWindow = w->previous;
-      delete w;
-    }
+    testutil::CloseAllWindows(s.get());
     b.reset();
     s.reset();
     dir.reset();

@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "framework/dx_system.h"
 #include "platform/window.h"
+#include "tests/common/close_windows.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ class GameTest : public ::testing::Test {
   void TearDown() override { Reset(); }
   static void Reset() {
     CGameState& s = gGame.state;
-    while (s.topWindow) {
-      CWindow* w = s.topWindow;
-      s.topWindow = w->previous;
-      delete w;
-    }
+    testutil::CloseAllWindows(&s);
     s.transitionCounter = 0;
     s.transitionKind = 0;
     s.nextMode = MODE_FIELD;

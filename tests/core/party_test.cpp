@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/tables.h"
 #include "tests/core/tonvox_recorder.h"
+#include "tests/common/close_windows.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ class PartyTest : public ::testing::Test {
     s->party[0] = 0;
     testutil::ClearSoundCalls();
   }
-  void TearDown() override {
-    while (CWindow* w = s->topWindow) {
-      s->topWindow = w->previous;
-      delete w;
-    }
-  }
+  void TearDown() override { testutil::CloseAllWindows(s.get()); }
   std::unique_ptr<CGameState> s = std::make_unique<CGameState>();
 };
 

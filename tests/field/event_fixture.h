@@ -13,6 +13,7 @@
 #include "tests/core/tonvox_recorder.h"
 #include "tests/field/field_fixture.h"
 #include "tools/event_script.h"
+#include "tests/common/close_windows.h"
 
 namespace eventtest {
 
@@ -68,15 +69,10 @@ class EventTest : public ::testing::Test {
     testutil::ClearSoundCalls();
   }
   void TearDown() override {
-    for (int t : kRecordedWindows) SetWindowOverride(t, nullptr);
     CloseAllWindows();
+    for (int t : kRecordedWindows) SetWindowOverride(t, nullptr);
   }
-  void CloseAllWindows() {
-    while (CWindow* top = w.state->topWindow) {
-      w.state->topWindow = top->previous;
-      delete top;
-    }
-  }
+  void CloseAllWindows() { testutil::CloseAllWindows(w.state.get()); }
 
   // The script of map 1, compiled; Run also loads the map with the player on (5, 5),
   // which runs the load trigger's script in the load's first update.

@@ -11,6 +11,7 @@
 #include "core/window_dispatch.h"
 #include "platform/files.h"
 #include "tests/field/field_fixture.h"
+#include "tests/common/close_windows.h"
 
 namespace {
 
@@ -254,11 +255,8 @@ class FieldWindowTest : public FieldSceneTest {
     w.Load(1, 5, 5);
   }
   void TearDown() override {
+    testutil::CloseAllWindows(w.state.get());
     for (int t : {WND_MAIN_MENU, WND_ITEM_DETAIL, WND_HELP}) SetWindowOverride(t, nullptr);
-    while (CWindow* top = w.state->topWindow) {
-      w.state->topWindow = top->previous;
-      delete top;
-    }
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include "tests/core/tonvox_recorder.h"
 #include "tests/field/field_fixture.h"
+#include "tests/common/close_windows.h"
 
 namespace skilltest {
 
@@ -17,12 +18,7 @@ class FieldSkillTest : public ::testing::Test {
   void SetUp() override { s.autoSave = 0; }
   void TearDown() override { CloseAllWindows(); }
 
-  void CloseAllWindows() {
-    while (CWindow* top = s.topWindow) {
-      s.topWindow = top->previous;
-      delete top;
-    }
-  }
+  void CloseAllWindows() { testutil::CloseAllWindows(&s); }
 
   // Map 1 of w x h tiles, the player on (x, y) facing dir.
   void Start(int mapW, int mapH, int x, int y, int dir, const fieldtest::CellFn& cell = nullptr) {
