@@ -61,6 +61,7 @@ bool CDxSystem::EnumAxesCallback(int axisIndex, void* context) {
 }
 
 void CDxSystem::InitInput(WindowHandle, InstanceHandle) {
+  ReleaseInput();  // a second start-up replaces the devices of the first
   dinput = plat::InputSystem::Create();
   if (!dinput) return;
 

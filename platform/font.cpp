@@ -28,11 +28,6 @@ bool HoldsJapanese(TTF_Font* f) {
          TTF_GlyphIsProvided32(f, 0x6F22);
 }
 
-bool TtfReady() {
-  static const bool ready = TTF_Init() == 0;
-  return ready;
-}
-
 bool Match(const char* pattern, FaceFile* out) {
   static const bool fcReady = FcInit();
   if (!fcReady) return false;
@@ -166,8 +161,11 @@ class Font {
     std::vector<uint8_t> coverage;
   };
 
+  // Each font holds one start of the font library (which counts them), released
+  // with the font, so the library is shut down once the last font is gone.
   ~Font() {
     if (ttf) TTF_CloseFont(ttf);
+    if (ttfStarted) TTF_Quit();
   }
 
   const Glyph& GlyphFor(char32_t cp) {
@@ -223,6 +221,7 @@ class Font {
   }
 
   TTF_Font* ttf = nullptr;
+  bool ttfStarted = false;
   int lineHeight = 15;
   std::unordered_map<char32_t, Glyph> glyphs;
 };
@@ -231,7 +230,8 @@ Font* CreateFont(int height, const char* faceName) {
   Font* font = new Font;
   const int pixels = height > 0 ? height : height < 0 ? -height : 15;
   font->lineHeight = pixels;
-  if (!TtfReady()) {
+  font->ttfStarted = TTF_Init() == 0;
+  if (!font->ttfStarted) {
     WarnNoFont();
     return font;
   }
