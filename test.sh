@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite headless: a fixed number of runs of
-# every fuzz target from a fixed seed, then the unit and integration tests and the
-# end-to-end test of the real binary under Xvfb (ctest's summary closes the run).
+# every fuzz target from a fixed seed, the unit and integration tests and the
+# end-to-end test of the real binary under Xvfb, then that whole suite again built
+# with AddressSanitizer and UndefinedBehaviorSanitizer (its ctest summary closes
+# the run). QUILLON_SKIP_FUZZ=1 leaves out both sanitizer stages, for a quick check.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/setup.sh" test
@@ -21,4 +23,8 @@ else
   echo "clang not found: fuzz targets skipped"
 fi
 
-cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600
+(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+if [ "${QUILLON_SKIP_FUZZ:-0}" != 1 ]; then
+  "$top/scripts/run_sanitized.sh" "$top/build/sanitize" "$jobs"
+fi
