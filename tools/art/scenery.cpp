@@ -129,6 +129,9 @@ Image Battlefield(const std::string& style) {
   } else if (style == "barren") {
     // The grey fields under a windless sky: withered grass on ashen earth.
     s = {0xFF8C98A4, 0xFFC8CCD0, 0xFF8A8C94, 0xFF6E6A5C, 0xFF8A8270, 0xFF78705E, 0xFF9C9480, 0xFFC0B080, 240};
+  } else if (style == "shore") {
+    // The white beach: the calm sea on the horizon, wet sand at its edge, pale sand in front.
+    s = {0xFF7AB0E0, 0xFFC4E0F4, 0xFF3A78B0, 0xFFB8A888, 0xFFEAE0C4, 0xFFD8CCA8, 0xFFF6F0DC, 0xFFC8B8A0, 240};
   } else if (style == "cave") {
     s = {0xFF1A1614, 0xFF2A2420, 0xFF3A322C, 0xFF4A4038, 0xFF6A5E52, 0xFF54493E, 0xFF7C7062, 0xFF3E3630, 236};
   } else {
@@ -152,8 +155,10 @@ Image Battlefield(const std::string& style) {
   }
   // Far ridge and near ridge.
   for (int x = 0; x < w; ++x) {
-    int far = Ridge(x, s.horizon - 20, style == "cave" ? 150 : 90, w, 31, 5);
-    int near = Ridge(x, s.horizon + 4, style == "forest" ? 70 : 40, w, 47, style == "forest" ? 40 : 9);
+    int far = style == "shore" ? s.horizon - 40
+                               : Ridge(x, s.horizon - 20, style == "cave" ? 150 : 90, w, 31, 5);
+    int near = style == "shore" ? s.horizon - 6
+                                : Ridge(x, s.horizon + 4, style == "forest" ? 70 : 40, w, 47, style == "forest" ? 40 : 9);
     for (int y = std::max(0, far); y < s.horizon + 8; ++y) img.Set(x, y, y < near ? s.far : s.near);
     if (style == "cave") {
       // Rock hanging from the roof.
@@ -175,7 +180,7 @@ Image Battlefield(const std::string& style) {
     img.Set(x, y, s.speck);
     if (i % 3 == 0) img.Set(x + 1, y, s.speck);
     if (style == "meadow" && i % 9 == 0) img.Set(x, y - 1, 0xFFF8F8F0);
-    if (i % 2 == 0 && style != "cave") {
+    if (i % 2 == 0 && style != "cave" && style != "shore") {
       // A tuft: two short blades.
       Color blade = Shade(s.groundDark, 0.85);
       img.Set(x + 3, y, blade);
@@ -235,8 +240,9 @@ bool DrawScenery(const std::string& recipePath, std::vector<OutputFile>* files, 
             : style == "mist" ? MistBackground()
                               : SkyBackground(style == "overcast");
     } else {
-      if (style != "meadow" && style != "forest" && style != "snow" && style != "cave" && style != "barren") {
-        *error = line.Where() + ": battlefield styles are meadow, forest, snow, cave and barren";
+      if (style != "meadow" && style != "forest" && style != "snow" && style != "cave" && style != "barren" &&
+          style != "shore") {
+        *error = line.Where() + ": battlefield styles are meadow, forest, snow, cave, barren and shore";
         return false;
       }
       char name[32];

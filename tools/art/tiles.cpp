@@ -694,6 +694,32 @@ void Sluice(PaintContext& c) {
   }
 }
 
+// A tide pool on the sand: shallow sea water left in a hollow, ringed by wet sand and pebbles;
+// frozen, the same hollow holds pale ice with white cracks that can be walked over.
+void PoolHollow(PaintContext& c, Color inner, Color rim) {
+  Sand(c);
+  for (int y = 0; y < kTile; ++y)
+    for (int x = 0; x < kTile; ++x) {
+      double dx = (x - 15.5) / 15.0, dy = (y - 15.5) / 13.0, r = dx * dx + dy * dy;
+      if (r < 0.72) c.tile.Set(x, y, inner);
+      else if (r < 1.0) c.tile.Set(x, y, rim);
+    }
+}
+void TidePool(PaintContext& c) {
+  PoolHollow(c, 0xFF4C90D8, 0xFFB8A880);
+  for (int i = 0; i < 4; ++i) {
+    int x = 9 + c.rng.Below(14), y = 9 + c.rng.Below(14);
+    c.tile.FillRect(x, y, x + 3, y, 0xFFA8D4F8);
+  }
+}
+void Ice(PaintContext& c) {
+  PoolHollow(c, 0xFFCCE6F8, 0xFFB8A880);
+  for (int k = 0; k < 3; ++k) {
+    int x = 8 + c.rng.Below(16), y = 8 + c.rng.Below(16);
+    for (int i = 0; i < 6; ++i) c.tile.Set(std::min(31, x + i), std::min(31, y + (i * (k + 1)) / 3), 0xFFFFFFFF);
+  }
+}
+
 void Placeholder(PaintContext& c) {
   for (int y = 0; y < kTile; ++y)
     for (int x = 0; x < kTile; ++x) c.tile.Set(x, y, ((x / 8 + y / 8) % 2) ? 0xFF202020 : 0xFF606060);
@@ -714,6 +740,8 @@ const std::map<std::string, PainterInfo>& Painters() {
       {"stonefloor", {StoneFloor, false, {}}},
       {"carpet", {Carpet, false, {{"red", "blue"}}}},
       {"water", {Water, false, {}}},
+      {"tidepool", {TidePool, false, {}}},
+      {"ice", {Ice, false, {}}},
       {"deepwater", {DeepWater, false, {}}},
       {"shore", {Shore, false, {{"n", "s", "e", "w"}}}},
       {"stonewall", {StoneWall, false, {}}},
