@@ -187,7 +187,7 @@ class CBattle {
   void ActElectricShock(int step, CBattleUnit* unit);
   void ActMixedSpores(int step, CBattleUnit* unit);
 
-  // Special actions (actions_special.cpp)
+  // Special actions (actions_feats.cpp)
   void ActReviveAlly(int step, CBattleUnit* unit);
   void ActDrainWave(int step, CBattleUnit* unit);
   void ActRob(int step, CBattleUnit* unit);
