@@ -28,6 +28,7 @@
 #include "sound/ogg_audio_file.h"
 #include "sound/sound_manager.h"
 #include "sound/wave_audio_file.h"
+#include "tests/sound/midi_smf.h"
 
 namespace {
 
@@ -122,29 +123,12 @@ std::vector<uint8_t> Ogg(double seconds) {
   return out;
 }
 
-void PutBig(std::vector<uint8_t>& b, uint32_t v, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
-}
-
-void PutVarLen(std::vector<uint8_t>& b, uint32_t v) {
-  uint8_t tmp[4];
-  int n = 0;
-  do {
-    tmp[n++] = uint8_t(v & 0x7F);
-    v >>= 7;
-  } while (v && n < 4);
-  for (int i = n - 1; i >= 0; --i) b.push_back(uint8_t(tmp[i] | (i ? 0x80 : 0)));
-}
-
 // A Standard MIDI File of `seconds` at 120 beats a minute, as dense as the
 // game's songs: piano chord, bass and drum on every beat, a string melody
 // note every half beat, each held half a beat.
 std::vector<uint8_t> Song(int seconds) {
-  std::vector<uint8_t> t;
-  auto ev = [&](uint32_t delta, std::initializer_list<uint8_t> bytes) {
-    PutVarLen(t, delta);
-    t.insert(t.end(), bytes);
-  };
+  miditest::Track t;
+  auto ev = [&](uint32_t delta, std::initializer_list<uint8_t> bytes) { t.Ev(delta, bytes); };
   const uint8_t programs[4] = {0, 32, 48, 0};  // piano, bass, strings
   for (uint8_t ch = 0; ch < 3; ++ch) ev(0, {uint8_t(0xC0 | ch), programs[ch]});
   const int halves = seconds * 4;
@@ -167,16 +151,8 @@ std::vector<uint8_t> Song(int seconds) {
       ev(0, {0x81, uint8_t(root - 12), 0});
     }
   }
-  ev(0, {0xFF, 0x2F, 0x00});
-  std::vector<uint8_t> f = {'M', 'T', 'h', 'd'};
-  PutBig(f, 6, 4);
-  PutBig(f, 0, 2);
-  PutBig(f, 1, 2);
-  PutBig(f, 480, 2);
-  f.insert(f.end(), {'M', 'T', 'r', 'k'});
-  PutBig(f, uint32_t(t.size()), 4);
-  f.insert(f.end(), t.begin(), t.end());
-  return f;
+  t.End();
+  return miditest::Smf0(t, 480);
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
