@@ -20,6 +20,20 @@ grep -q '^result: FAIL at .*wrong_checkpoint.replay:6 (1 of 3 checkpoints met)$'
   fail "the result line does not name the line"
 echo "play_harness: a wrong checkpoint fails and is named"
 
+"$play" "$dir/loops.replay" >"$work/loops.txt" 2>&1
+rc=$?
+cat "$work/loops.txt"
+[ "$rc" -eq 1 ] || fail "a loop that never ends gave exit code $rc"
+grep -q '^done .*loops.replay:8  until pos 10 7 max 5: 3 rounds$' "$work/loops.txt" ||
+  fail "the walking loop did not end after its three rounds"
+grep -q '^done .*loops.replay:12  until pos 12 7 max 2: 2 rounds$' "$work/loops.txt" ||
+  fail "the outer loop did not end after its two rounds"
+grep -q '^FAIL .*loops.replay:19  until map 5 max 3: still not met after 3 rounds; map is 0$' "$work/loops.txt" ||
+  fail "the endless loop was not named with its line and rounds"
+grep -q '^result: FAIL at .*loops.replay:19 (2 of 3 checkpoints met)$' "$work/loops.txt" ||
+  fail "the result line of the endless loop is wrong"
+echo "play_harness: loops end when their condition holds, and one that never does is named"
+
 for run in 1 2; do
   mkdir -p "$work/run$run"
   "$play" "$dir/town.replay" --out "$work/run$run" >"$work/report$run.txt" 2>&1 ||

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "tests/common/fixtures.h"
+#include "battle/battle.h"
+#include "battle/battle_menus.h"
+#include "battle/battle_unit.h"
 #include "core/game.h"
 #include "framework/framework.h"
 #include "tools/play/conditions.h"
@@ -82,6 +85,13 @@ TEST(ReplayParse, FaultsNameTheirLine) {
       {"start title\nshot a.jpg\n", "t.replay:2: a picture is a .png or a .bmp file"},
       {"start save x.sav slot 9\n", "t.replay:1: the slot is 0 to 5"},
       {"start title\ninclude missing.replay\n", "t.replay:2: cannot read missing.replay"},
+      {"start title\nend\n", "t.replay:2: end without an until"},
+      {"start title\nuntil free\nwait 1\n", "t.replay:2: until without an end"},
+      {"start title\nuntil free max 0\nend\n", "t.replay:2: max needs a positive number of rounds"},
+      {"start title\nuntil\nend\n", "t.replay:2: a condition is missing"},
+      {"start title\nuntil free\nend now\n", "t.replay:3: end takes nothing more"},
+      {"start title\ncheck free or\n", "t.replay:2: a condition is missing"},
+      {"start title\ncheck map or free\n", "t.replay:2: 'map' needs a value"},
   };
   for (const Case& c : cases) {
     Replay r;
@@ -114,6 +124,65 @@ TEST(ReplayParse, IncludesAndDefinesCarryOver) {
   dir.Write("self.replay", std::vector<uint8_t>(self.begin(), self.end()));
   EXPECT_FALSE(play::LoadReplay(dir.path() + "/self.replay", &r, &error));
   EXPECT_NE(error.find("includes nest too deep"), std::string::npos) << error;
+}
+
+// Each until knows its end and each end its until, nested loops included, so the runner
+// can jump both ways; the round limit is the loop's own or the default.
+TEST(ReplayParse, LoopsPairWithTheirEnds) {
+  Replay r;
+  std::string error;
+  ASSERT_TRUE(play::ParseReplay("start title\n"
+                                "until map 2 max 7\n"  // 1
+                                "  press c\n"          // 2
+                                "  until free\n"       // 3
+                                "    wait 1\n"         // 4
+                                "  end\n"              // 5
+                                "end\n"                // 6
+                                "until prompt\n"       // 7
+                                "end\n",               // 8
+                                "t.replay", &r, &error))
+      << error;
+  ASSERT_EQ(r.steps.size(), 9u);
+  struct Pair {
+    size_t until, end;
+  } pairs[] = {{1, 6}, {3, 5}, {7, 8}};
+  for (const Pair& p : pairs) {
+    EXPECT_EQ(r.steps[p.until].kind, StepKind::kUntil) << p.until;
+    EXPECT_EQ(r.steps[p.end].kind, StepKind::kEnd) << p.end;
+    EXPECT_EQ(r.steps[p.until].jump, int(p.end)) << p.until;
+    EXPECT_EQ(r.steps[p.end].jump, int(p.until)) << p.end;
+  }
+  EXPECT_EQ(r.steps[1].count, 7);
+  EXPECT_EQ(r.steps[1].cond.kind, CondKind::kMap);
+  EXPECT_EQ(r.steps[3].count, play::kDefaultRounds);
+}
+
+// A loop opened in a file ends in it: an included file can neither close the includer's
+// loop nor leave one of its own open.
+TEST(ReplayParse, LoopsDoNotCrossIncludes) {
+  testutil::TempDir dir;
+  auto write = [&](const char* name, const std::string& text) {
+    dir.Write(name, std::vector<uint8_t>(text.begin(), text.end()));
+  };
+  write("body.replay", "until free max 3\n  press c\nend\n");
+  write("closer.replay", "end\n");
+  write("opener.replay", "until free\n");
+  write("good.replay", "start title\nuntil map 1\n  include body.replay\nend\n");
+  write("closes.replay", "start title\nuntil map 1\n  include closer.replay\nend\n");
+  write("opens.replay", "start title\ninclude opener.replay\nend\n");
+  Replay r;
+  std::string error;
+  ASSERT_TRUE(play::LoadReplay(dir.path() + "/good.replay", &r, &error)) << error;
+  ASSERT_EQ(r.steps.size(), 6u);
+  EXPECT_EQ(r.steps[1].jump, 5);  // the outer loop skips over the included one
+  EXPECT_EQ(r.steps[2].jump, 4);
+  EXPECT_NE(r.steps[2].file.find("body.replay"), std::string::npos);
+
+  EXPECT_FALSE(play::LoadReplay(dir.path() + "/closes.replay", &r, &error));
+  EXPECT_NE(error.find("closer.replay:1: end without an until"), std::string::npos) << error;
+  EXPECT_FALSE(play::LoadReplay(dir.path() + "/opens.replay", &r, &error));
+  EXPECT_NE(error.find("opener.replay:1: until without an end"), std::string::npos) << error;
+  EXPECT_NE(error.find("opens.replay:3: end without an until"), std::string::npos) << error;
 }
 
 // Conditions read the global game; the test sets the fields they read and puts them back.
@@ -149,10 +218,13 @@ TEST_F(ConditionTest, ComparisonsAndWhatTheGameHolds) {
       {"money 80", true},   {"money = 79", false}, {"money != 79", true}, {"money < 80", false},
       {"money <= 80", true}, {"money > 79", true},  {"money >= 81", false}, {"var 7 = 3", true},
       {"not var 7 = 3", false}, {"var 7 > 3", false},
+      {"money 1 or var 7 = 3", true}, {"money 1 or not money 80", false},
+      {"not money 80 or var 7 = 3 or money 2", true},
   };
   for (const Case& c : cases) EXPECT_EQ(play::Holds(Parse(c.cond)), c.holds) << c.cond;
   EXPECT_EQ(play::Actual(Parse("money = 100")), "money is 80");
   EXPECT_EQ(play::Actual(Parse("var 7 = 1")), "var 7 is 3");
+  EXPECT_EQ(play::Actual(Parse("money 1 or var 7 = 1")), "money is 80; var 7 is 3");
 }
 
 TEST_F(ConditionTest, WindowOnTopByName) {
@@ -169,6 +241,60 @@ TEST_F(ConditionTest, WindowOnTopByName) {
   EXPECT_FALSE(play::FieldFree());  // a window is open
   gGame.state.topWindow = nullptr;
   EXPECT_TRUE(play::Holds(Parse("window none")));
+}
+
+// can_pay reads the member choosing its action: C on an entry its gauge cannot pay is
+// refused, so a fight loop must see that before it presses C.
+TEST_F(ConditionTest, CanPayTheActionUnderTheCursor) {
+  int costly = -1;
+  for (int id = 1; id < kSkillCount && costly < 0; ++id)
+    if (ActionRecord(id).gaugeCost > 0) costly = id;
+  ASSERT_GT(costly, 0);
+  const int cost = ActionRecord(costly).gaugeCost;
+  CBattle& b = gGame.battle;
+  const int mode = gGame.mode, phase = b.phase, cursor = b.menuCursor, count = b.menuCount;
+  const int code0 = b.menuCodes[0], code1 = b.menuCodes[1];
+  CBattleUnit* const onStage = b.stage[1];
+  const int hp = b.party[1].hp, gauge = b.party[1].gauge;
+
+  gGame.mode = MODE_BATTLE;
+  b.stage[1] = &b.party[1];
+  b.party[1].hp = 10;
+  b.menuCount = 2;
+  b.menuCodes[0] = MENU_ACTION + 16 * costly;
+  b.menuCodes[1] = MENU_ACTION;  // なにもしない
+  struct Case {
+    int phase, cursor, gauge;
+    bool holds;
+  } cases[] = {
+      {PHASE_ACTIONS + 2, 0, cost - 1, false},  // the second member cannot pay
+      {PHASE_ACTIONS + 2, 0, cost, true},
+      {PHASE_ACTIONS + 2, 1, 0, true},          // doing nothing costs nothing
+      {PHASE_TARGETS + 2, 0, 0, true},          // not choosing an action
+      {PHASE_FIGHT, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    b.phase = c.phase;
+    b.menuCursor = c.cursor;
+    b.party[1].gauge = c.gauge;
+    EXPECT_EQ(play::Holds(Parse("can_pay")), c.holds) << c.phase << " " << c.cursor << " " << c.gauge;
+  }
+  b.phase = PHASE_ACTIONS + 2;
+  b.menuCursor = 0;
+  b.party[1].gauge = 0;
+  EXPECT_EQ(play::Actual(Parse("can_pay")), "gauge 0, the action costs " + std::to_string(cost));
+  gGame.mode = MODE_FIELD;
+  EXPECT_FALSE(play::Holds(Parse("can_pay")));  // no battle
+
+  gGame.mode = mode;
+  b.phase = phase;
+  b.menuCursor = cursor;
+  b.menuCount = count;
+  b.menuCodes[0] = code0;
+  b.menuCodes[1] = code1;
+  b.stage[1] = onStage;
+  b.party[1].hp = hp;
+  b.party[1].gauge = gauge;
 }
 
 }  // namespace

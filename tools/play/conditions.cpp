@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "battle/battle.h"
+#include "battle/battle_menus.h"
+#include "battle/battle_unit.h"
 #include "core/game.h"
 #include "core/tables.h"
 #include "field/field.h"
@@ -87,7 +89,7 @@ const Named kCondNames[] = {
     {"prompt", int(CondKind::kPrompt)}, {"location", int(CondKind::kLocation)},
     {"pos", int(CondKind::kPos)},       {"party", int(CondKind::kParty)},
     {"money", int(CondKind::kMoney)},   {"item", int(CondKind::kItem)},
-    {"bgm", int(CondKind::kBgm)},
+    {"bgm", int(CondKind::kBgm)},       {"can_pay", int(CondKind::kCanPay)},
 };
 
 const Named kOps[] = {
@@ -212,8 +214,10 @@ bool FieldFree() {
          f.current == nullptr && f.choiceNode == nullptr && f.activeSkill < 0 && Player().HasArrived();
 }
 
-bool ParseCondition(const std::vector<std::string>& words, const std::map<std::string, int>& defines,
-                    Condition* out, std::string* why) {
+namespace {
+
+bool ParseOne(const std::vector<std::string>& words, const std::map<std::string, int>& defines,
+              Condition* out, std::string* why) {
   Condition c;
   size_t i = 0;
   if (i < words.size() && words[i] == "not") {
@@ -253,6 +257,7 @@ bool ParseCondition(const std::vector<std::string>& words, const std::map<std::s
   switch (c.kind) {
     case CondKind::kFree:
     case CondKind::kPrompt:
+    case CondKind::kCanPay:
       break;
     case CondKind::kMode:
       if (rest() < 1 || (words[i] != "field" && words[i] != "battle")) {
@@ -318,7 +323,22 @@ bool ParseCondition(const std::vector<std::string>& words, const std::map<std::s
   return true;
 }
 
-bool Holds(const Condition& c) {
+// The battle member choosing its action, and the gauge cost of the entry under the cursor;
+// false outside the action phases.
+bool ActionUnderCursor(int* gauge, int* cost) {
+  const CBattle& b = gGame.battle;
+  if (gGame.mode != MODE_BATTLE || b.phase < PHASE_ACTIONS || b.phase > PHASE_ACTIONS_LAST ||
+      (b.phase - PHASE_ACTIONS) % 2 != 0)
+    return false;
+  CBattleUnit* u = gGame.battle.GetUnit((b.phase - PHASE_ACTIONS) / 2);
+  const int code = b.MenuCodeAt(b.menuCursor);
+  if (!u || code < MENU_ACTION) return false;
+  *gauge = u->GetGauge();
+  *cost = ActionRecord((code - MENU_ACTION) / 16).gaugeCost;
+  return true;
+}
+
+bool HoldsOne(const Condition& c) {
   bool h = false;
   switch (c.kind) {
     case CondKind::kFree: h = FieldFree(); break;
@@ -332,6 +352,11 @@ bool Holds(const Condition& c) {
       }
       break;
     }
+    case CondKind::kCanPay: {
+      int gauge = 0, cost = 0;
+      h = gGame.mode == MODE_BATTLE && (!ActionUnderCursor(&gauge, &cost) || gauge >= cost);
+      break;
+    }
     case CondKind::kPhase: h = gGame.mode == MODE_BATTLE && Compare(Value(c), c.op, c.value); break;
     case CondKind::kMap: h = gGame.mode == MODE_FIELD && Compare(Value(c), c.op, c.value); break;
     default: h = Compare(Value(c), c.op, c.value); break;
@@ -339,11 +364,21 @@ bool Holds(const Condition& c) {
   return h != c.negate;
 }
 
-std::string Actual(const Condition& c) {
+std::string ActualOne(const Condition& c) {
   std::ostringstream o;
   switch (c.kind) {
     case CondKind::kFree:
     case CondKind::kPrompt: o << DescribeState(); break;
+    case CondKind::kCanPay: {
+      int gauge = 0, cost = 0;
+      if (gGame.mode != MODE_BATTLE)
+        o << "no battle";
+      else if (ActionUnderCursor(&gauge, &cost))
+        o << "gauge " << gauge << ", the action costs " << cost;
+      else
+        o << "no action is being chosen";
+      break;
+    }
     case CondKind::kPos: o << "player at (" << Player().GetTileX() << ", " << Player().GetTileY() << ")"; break;
     case CondKind::kParty: o << "party is " << PartyText(); break;
     case CondKind::kMode: o << "mode is " << (gGame.mode == MODE_BATTLE ? "battle" : "field"); break;
@@ -369,6 +404,41 @@ std::string Actual(const Condition& c) {
   }
   (void)OpText;
   return o.str();
+}
+
+}  // namespace
+
+bool ParseCondition(const std::vector<std::string>& words, const std::map<std::string, int>& defines,
+                    Condition* out, std::string* why) {
+  std::vector<Condition> parts;
+  std::vector<std::string> part;
+  for (size_t i = 0; i <= words.size(); ++i) {
+    if (i < words.size() && words[i] != "or") {
+      part.push_back(words[i]);
+      continue;
+    }
+    Condition c;
+    if (!ParseOne(part, defines, &c, why)) return false;
+    parts.push_back(std::move(c));
+    part.clear();
+  }
+  Condition first = std::move(parts[0]);
+  first.alternatives.assign(parts.begin() + 1, parts.end());
+  *out = std::move(first);
+  return true;
+}
+
+bool Holds(const Condition& c) {
+  if (HoldsOne(c)) return true;
+  for (const Condition& a : c.alternatives)
+    if (HoldsOne(a)) return true;
+  return false;
+}
+
+std::string Actual(const Condition& c) {
+  std::string t = ActualOne(c);
+  for (const Condition& a : c.alternatives) t += "; " + ActualOne(a);
+  return t;
 }
 
 std::string DescribeState() {

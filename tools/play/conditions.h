@@ -14,7 +14,11 @@
 //   pos X Y                the player's tile
 //   party C...             the party's characters from slot 0, nobody after them
 //   money [OP] N;  item ID [OP] N (items owned);  bgm [OP] N (music playing)
+//   can_pay                in a battle, the member choosing its action can pay the gauge
+//                          cost of the action under the cursor (so C would take it); also
+//                          holds in any other battle phase
 //   not COND               COND does not hold
+//   COND or COND ...       one of them holds (each may have its own not)
 // OP is one of = != < <= > >= and may be left out for =.
 #pragma once
 #include <map>
@@ -25,7 +29,7 @@ namespace play {
 
 enum class CondKind {
   kMap, kMode, kWindow, kWindows, kPhase, kVar, kMapVar, kFree, kPrompt, kLocation, kPos, kParty,
-  kMoney, kItem, kBgm
+  kMoney, kItem, kBgm, kCanPay
 };
 enum class Op { kEq, kNe, kLt, kLe, kGt, kGe };
 
@@ -37,6 +41,7 @@ struct Condition {
   int value = 0;           // compared value; pos: x
   int value2 = 0;          // pos: y
   std::vector<int> party;  // party: characters
+  std::vector<Condition> alternatives;  // "or": any of these holds as well
 };
 
 // A number (decimal, or 0x hex) or a word `defines` names. False when it is neither.

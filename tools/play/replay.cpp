@@ -35,6 +35,8 @@ struct Parser {
   std::map<std::string, int> defines;
   std::string errors;
   int depth = 0;
+  std::vector<size_t> open;  // indices of the until steps still waiting for their end
+  size_t fileLoops = 0;      // how many of them the files around the current one opened
 
   void Error(const std::string& file, int line, const std::string& why) {
     errors += file + ":" + std::to_string(line) + ": " + why + "\n";
@@ -162,6 +164,22 @@ struct Parser {
       s.timeout = kDefaultTimeout;
       if (s.kind == StepKind::kWaitFor && !TakeTimeout(&args, &s.timeout, &why)) return fail(why);
       if (!ParseCondition(args, defines, &s.cond, &why)) return fail(why);
+    } else if (cmd == "until") {
+      s.kind = StepKind::kUntil;
+      s.count = kDefaultRounds;
+      if (args.size() >= 2 && args[args.size() - 2] == "max") {
+        if (!Number(args.back(), &s.count) || s.count < 1) return fail("max needs a positive number of rounds");
+        args.resize(args.size() - 2);
+      }
+      if (!ParseCondition(args, defines, &s.cond, &why)) return fail(why);
+      open.push_back(replay->steps.size());
+    } else if (cmd == "end") {
+      s.kind = StepKind::kEnd;
+      if (!args.empty()) return fail("end takes nothing more");
+      if (open.size() <= fileLoops) return fail("end without an until");
+      s.jump = int(open.back());
+      replay->steps[open.back()].jump = int(replay->steps.size());
+      open.pop_back();
     } else if (cmd == "shot") {
       s.kind = StepKind::kShot;
       if (args.size() != 1) return fail("shot FILE.png|FILE.bmp");
@@ -176,11 +194,22 @@ struct Parser {
     return true;
   }
 
+  // A file's loops end in the same file, so an include never closes a loop it did
+  // not open.
   bool Text(const std::string& text, const std::string& file) {
     std::istringstream in(text);
     int lineNo = 0;
     bool ok = true;
+    const size_t outer = fileLoops;
+    fileLoops = open.size();
     for (std::string line; std::getline(in, line);) ok = Line(file, ++lineNo, line) && ok;
+    for (size_t i = fileLoops; i < open.size(); ++i) {
+      const Step& u = replay->steps[open[i]];
+      Error(u.file, u.line, "until without an end");
+      ok = false;
+    }
+    open.resize(fileLoops);
+    fileLoops = outer;
     return ok;
   }
 };
@@ -211,7 +240,7 @@ const char* ButtonName(int button) {
 
 bool ParseReplay(const std::string& text, const std::string& name, Replay* out, std::string* error) {
   Replay r;
-  Parser p{&r, {}, {}, 0};
+  Parser p{&r, {}, {}, 0, {}, 0};
   bool ok = p.Text(text, name);
   if (ok && (r.steps.empty() || r.steps[0].kind != StepKind::kStart)) {
     p.Error(name, 1, "a replay begins with a start step");

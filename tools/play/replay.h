@@ -16,6 +16,9 @@
 //   shot FILE                   writes the last drawn frame (.png or .bmp)
 //   define WORD VALUE           WORD stands for VALUE in later lines
 //   include FILE                the steps of another replay (path relative to this one)
+//   until COND [max N]          repeats the steps up to its `end` until COND holds; COND is
+//     ...                       checked before each round, and the replay fails when it
+//   end                         still does not hold after N rounds (default 100)
 #pragma once
 #include <string>
 #include <vector>
@@ -25,7 +28,7 @@
 namespace play {
 
 enum class StepKind {
-  kStart, kPress, kHold, kDown, kUp, kWait, kAt, kWalk, kNext, kName, kWaitFor, kCheck, kShot
+  kStart, kPress, kHold, kDown, kUp, kWait, kAt, kWalk, kNext, kName, kWaitFor, kCheck, kShot, kUntil, kEnd
 };
 
 enum class StartKind { kTitle, kNewGame, kSave };
@@ -36,9 +39,10 @@ struct Step {
   int line = 0;
   std::string text;  // the line as written (comment removed)
   int button = -1;   // press, hold, down, up, walk (arrow button)
-  int count = 1;     // presses, frames, tiles, prompts
+  int count = 1;     // presses, frames, tiles, prompts; until: most rounds
+  int jump = -1;     // until: the index of its end; end: the index of its until
   int timeout = 0;   // frames for wait_for, walk, next
-  Condition cond;    // wait_for, check
+  Condition cond;    // wait_for, check, until
   // start
   StartKind start = StartKind::kTitle;
   bool male = true;
@@ -55,6 +59,7 @@ struct Replay {
 };
 
 constexpr int kDefaultTimeout = 600;
+constexpr int kDefaultRounds = 100;
 
 // Parses a replay file (with its includes). False, with "file:line: why" lines
 // in error, on the first fault of each line.

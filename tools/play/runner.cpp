@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "core/save_file.h"
@@ -33,14 +35,37 @@ class Runner {
     for (const Step& st : r.steps)
       if (st.kind == StepKind::kCheck) ++result.checksTotal;
     out_ << "replay: seed " << r.seed << ", " << r.steps.size() << " steps\n";
-    for (const Step& st : r.steps) {
+    // A checkpoint inside a loop counts once, however many rounds pass it.
+    std::vector<bool> met(r.steps.size(), false);
+    std::vector<int> rounds(r.steps.size(), 0);  // rounds begun by each until
+    for (size_t pc = 0; pc < r.steps.size();) {
+      const Step& st = r.steps[pc];
       step_ = &st;
       why_.clear();
-      bool ok = Do(st);
+      size_t next = pc + 1;
+      bool ok = true;
+      if (st.kind == StepKind::kUntil) {
+        if (Holds(st.cond)) {
+          if (o_.verbose || rounds[pc] > 0) Line("done") << st.text << ": " << Rounds(rounds[pc]) << "\n";
+          rounds[pc] = 0;
+          next = size_t(st.jump) + 1;
+        } else if (rounds[pc] >= st.count) {
+          why_ = "still not met after " + Rounds(rounds[pc]) + "; " + Actual(st.cond);
+          ok = false;
+        } else {
+          ++rounds[pc];
+        }
+      } else if (st.kind == StepKind::kEnd) {
+        next = size_t(st.jump);
+      } else {
+        ok = Do(st);
+      }
       if (ok && st.kind == StepKind::kCheck) {
-        ++result.checksMet;
+        if (!met[pc]) ++result.checksMet;
+        met[pc] = true;
         Line("ok  ") << st.text << "\n";
-      } else if (ok && o_.verbose && st.kind != StepKind::kShot) {
+      } else if (ok && o_.verbose && st.kind != StepKind::kShot && st.kind != StepKind::kUntil &&
+                 st.kind != StepKind::kEnd) {
         Line("    ") << st.text << "\n";
       }
       if (!ok) {
@@ -51,6 +76,7 @@ class Runner {
              << result.checksTotal << " checkpoints met)\n";
         return result;
       }
+      pc = next;
     }
     result.passed = true;
     out_ << "state at the end: " << DescribeState() << "\n";
@@ -64,6 +90,8 @@ class Runner {
     return out_ << tag << " frame " << std::setw(6) << s_.frame() << "  " << step_->file << ":"
                 << step_->line << "  ";
   }
+
+  static std::string Rounds(int n) { return std::to_string(n) + (n == 1 ? " round" : " rounds"); }
 
   bool Frame() {
     if (s_.RunFrame()) return true;
@@ -138,6 +166,9 @@ class Runner {
         if (Holds(st.cond)) return true;
         why_ = Actual(st.cond);
         return false;
+      case StepKind::kUntil:
+      case StepKind::kEnd:
+        return true;  // the run loop steps through them
       case StepKind::kShot: {
         std::string path = (std::filesystem::path(o_.outDir) / st.path).string();
         if (!WritePicture(path, s_.Picture(), 640, 480, &why_)) return false;
