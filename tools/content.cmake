@@ -12,7 +12,8 @@ add_library(content_tools STATIC
   ${CONTENT_TOOL_DIR}/map_builder.cpp
   ${CONTENT_TOOL_DIR}/enemy_builder.cpp
   ${CONTENT_TOOL_DIR}/help_builder.cpp
-  ${CONTENT_TOOL_DIR}/content_check.cpp)
+  ${CONTENT_TOOL_DIR}/content_check.cpp
+  ${CONTENT_TOOL_DIR}/world_coverage.cpp)
 # Tools handle text as UTF-8 and convert it to Shift-JIS themselves.
 target_compile_options(content_tools PRIVATE -Wall -Wextra -Wno-unused-parameter)
 target_link_libraries(content_tools PUBLIC quillon_core quillon_field quillon_battle platform)

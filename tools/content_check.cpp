@@ -8,12 +8,14 @@
 #include <set>
 
 #include "core/locations.h"
+#include "core/tables.h"
 #include "core/window.h"
 #include "field/event_signatures.h"
 #include "platform/font.h"
 #include "tools/data_builders.h"
 #include "tools/event_script.h"
 #include "tools/tool_io.h"
+#include "tools/world_coverage.h"
 
 namespace content {
 namespace {
@@ -32,12 +34,14 @@ enum : int {
   OP_CHOICE = 6, OP_GIVE_ITEM = 17, OP_MONEY = 18, OP_JOIN = 19, OP_LEARN_FIELD_SKILL = 20,
   OP_LOCATION = 21, OP_MARKET = 22, OP_BACKGROUND = 27, OP_MEMBER_CHANGE = 28, OP_DONATION = 29,
   OP_SPLIT_PARTY = 30, OP_CHANGE_MAP = 48, OP_BATTLE = 49, OP_MUSIC = 51, OP_SOUND = 52,
+  OP_DARKNESS = 53, OP_WEATHER = 55,
   OP_CHAR_INIT = 64, OP_CHAR_SPRITE = 68, OP_TEXT = 96, OP_HELP_LINK = 104,
 };
 constexpr int kSecondPartyMap = 434;  // where the split party's second half waits
 constexpr int kMoneyHelpLink = 3129;  // the help link of a money message
 constexpr int kFieldSkillCount = 11;
 constexpr int kBattleMusic = 8, kStoryBattleMusic = 16, kBossBattleMusic = 24;
+constexpr int kDarknessOff = 2;  // the darkness command's "off"; wide and narrow light a spotlight
 
 struct Reporter {
   ContentCheckReport* report;
@@ -274,6 +278,7 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
 
   // What the scripts do.
   std::set<int> opcodesUsed, fieldSkills, companions;
+  WorldFacts facts;  // what the battles and hand-outs add up to
   std::map<int, std::set<int>> exits;  // map -> maps it changes to
   auto needHelp = [&](const std::string& file, int line, int64_t link, const char* why) {
     // A help link as the field opens it: items, weapons, then help ids.
@@ -373,9 +378,11 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
           fieldSkills.insert(11);
           break;
         case OP_BATTLE:
+          facts.battles.push_back({path, c.line, n, {}, arg(3), arg(4)});
           for (size_t i = 0; i < 3; ++i)
             if (arg(i) && *arg(i) > 0) {
               int e = int(*arg(i));
+              facts.battles.back().enemies.push_back(e);
               if (!Exists(enemyDir + "/enemy" + Num(e, 3) + ".txt"))
                 r.Error(path, c.line, "enemy " + std::to_string(e) + " has no source (enemy/enemy" + Num(e, 3) + ".txt)");
               needData(path, c.line, "battle/battlecharacter" + Num(100 + e, 3) + "a", "enemy " + std::to_string(e));
@@ -396,6 +403,12 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
         case OP_CHAR_SPRITE:
           if (arg(1)) needSprite(path, c.line, *arg(1));
           break;
+        case OP_WEATHER:
+          if (arg(0) && *arg(0) > 0) facts.snowyMaps.insert(n);
+          break;
+        case OP_DARKNESS:
+          if (arg(0) && *arg(0) != kDarknessOff) facts.darkMaps.insert(n);
+          break;
         case OP_BACKGROUND:
           if (arg(0)) needData(path, c.line, "background/bg" + std::to_string(*arg(0)) + ".bmp", "background");
           break;
@@ -408,6 +421,7 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
         case OP_LOCATION:
           if (arg(0) && *arg(0) >= 0 && *arg(0) < kLocationCount) {
             const int loc = int(*arg(0));
+            facts.locations[n].insert(loc);
             if (!gLocationTable[loc].name[0]) r.Error(path, c.line, "location " + std::to_string(loc) + " has no name");
             needData(path, c.line, "bgm/" + Num(gLocationTable[loc].music, 2) + ".ogg",
                      "music of location " + std::to_string(loc));
@@ -416,6 +430,7 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
           break;
         case OP_GIVE_ITEM:
           if (arg(0) && arg(2) && *arg(2) % 2 == 0) needHelp(path, c.line, *arg(0), "the item message");
+          if (arg(0) && ItemIndexFromId(int(*arg(0))) >= 0) facts.goods.insert(ItemIndexFromId(int(*arg(0))));
           break;
         case OP_MONEY:
           if (arg(1) && *arg(1) % 2 == 0) needHelp(path, c.line, kMoneyHelpLink, "the money message");
@@ -428,10 +443,17 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
           break;
         case OP_JOIN:
           if (arg(0) && *arg(0) > 0) companions.insert(int(*arg(0)));
+          if (arg(0)) facts.members.insert(int(*arg(0)));
           // What a newcomer brings can be looked at in every equipment screen.
-          if (arg(1) && *arg(1) > 0) needHelp(path, c.line, 1024 + *arg(1) - 1, "the weapon a newcomer brings");
+          if (arg(1) && *arg(1) > 0) {
+            needHelp(path, c.line, 1024 + *arg(1) - 1, "the weapon a newcomer brings");
+            if (*arg(1) <= kWeaponRowCount) facts.goods.insert(kWeaponIndexBase + int(*arg(1)) - 1);
+          }
           for (size_t i = 2; i < 6; ++i)
-            if (arg(i) && *arg(i) > 0) needHelp(path, c.line, *arg(i) - 1, "the item a newcomer brings");
+            if (arg(i) && *arg(i) > 0) {
+              needHelp(path, c.line, *arg(i) - 1, "the item a newcomer brings");
+              if (*arg(i) <= kItemRowCount) facts.goods.insert(int(*arg(i)) - 1);
+            }
           break;
         case OP_TEXT:
           if (c.texts.size() > 5) fitPopup(path, c.line, c.texts[5], arg(4) && *arg(4) % 2 == 0, n);
@@ -593,10 +615,13 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
   r.Note("field skills learned: " + std::to_string(fieldSkills.size()) + " of " + std::to_string(kFieldSkillCount) +
          (missingSkills.empty() ? "" : "; never learned:" + missingSkills));
   r.Note("maps: " + std::to_string(reached.size()) + " reached from map 0, of " + std::to_string(mapSources.size()));
+  CoverageReport coverage = WorldCoverage(facts, o.contentDir);
+  for (const std::string& n : coverage.notes) r.Note(n);
   if (o.requireCoverage) {
     if (!missingCommands.empty()) r.Error(eventDir, 0, "event commands the world never uses:" + missingCommands);
     if (!missingWindows.empty()) r.Error(eventDir, 0, "window types the world never opens:" + missingWindows);
     if (!missingSkills.empty()) r.Error(eventDir, 0, "field skills the world never teaches:" + missingSkills);
+    for (const std::string& g : coverage.gaps) report.errors.push_back(g);
   }
   return report;
 }

@@ -134,4 +134,101 @@ TEST(ContentCheck, EachBrokenWorldNamesTheFileAndLine) {
   }
 }
 
+std::string NoteWith(const content::ContentCheckReport& r, const std::string& start) {
+  for (const std::string& n : r.notes)
+    if (n.rfind(start, 0) == 0) return n;
+  return "";
+}
+
+// Actions count when an enemy fought can choose them (a skill its action table gives a
+// priority on some turn) or a member can take them: an innate skill, the skills an
+// innate ability brings, and the skills of the goods handed out, through the hero's free
+// space. A skill an enemy holds but never chooses, or an enemy nobody fights, shows nothing.
+TEST(ContentCheck, BattleActionsComeFromEnemiesFoughtAndWhatThePartyGets) {
+  World w("actions");
+  const std::string stats = "hp 10\nattack 5\ndefense 1\naccuracy 80\nevasion 5\nspeed 20\nendurance 10\n";
+  w.Put("content/enemy/enemy003.txt",
+        stats + "skill 94 3\nskill 95 2\nskill 16 1\nai all: 94 5 single, 16 1 single\n");
+  w.Put("content/enemy/enemy004.txt", stats + "skill 96 3\nai all: 96 5 single\n");  // never fought
+  w.Put("content/event/event0000.txt",
+        "start:\n  battle 3, 0, 0, 0, 0\n  join 1, 0, 0, 0, 0, 0\n  give_item item(69), 1, 1\n  end\n");
+  content::ContentCheckReport r = w.Check(true);
+  const std::string note = NoteWith(r, "battle actions shown by an enemy or the party: ");
+  ASSERT_FALSE(note.empty()) << Joined(r.notes);
+  struct Case {
+    int id;
+    bool shown;
+    const char* why;
+  } cases[] = {
+      {94, true, "the enemy chooses it"},
+      {16, true, "the enemy chooses it at a low priority"},
+      {95, false, "the enemy holds it but never chooses it"},
+      {96, false, "only an enemy nobody fights has it"},
+      {17, true, "the joining swordsman's innate ability brings it"},
+      {26, true, "the gift's skill, in the hero's free space"},
+      {2, false, "nobody has it"},
+  };
+  const size_t list = note.find("never shown:");
+  ASSERT_NE(list, std::string::npos) << note;
+  const std::string neverShown = note.substr(list + 11) + ",";
+  for (const Case& c : cases) {
+    const bool missing = neverShown.find(" " + std::to_string(c.id) + " ") != std::string::npos;
+    EXPECT_EQ(!missing, c.shown) << c.id << ": " << c.why << "\n" << note;
+  }
+  EXPECT_TRUE(Has(r, w.Path("content/enemy") + ":0: ", "battle actions no enemy or party member shows: 2 "))
+      << Joined(r.errors);
+  EXPECT_FALSE(Has(w.Check(false), w.Path("content/enemy") + ":0: ", "battle actions"));
+}
+
+// A battle's own condition counts, and so does what its map's field turns into one: a
+// weather, the darkness, a location with a condition of its own.
+TEST(ContentCheck, BattleConditionsFromTheBattleAndItsField) {
+  World w("conditions");
+  w.Put("content/enemy/enemy003.txt", "hp 10\n");
+  w.Put("content/map/map0001.txt", "tile . 0\ngrid\n...\n");
+  w.Put("content/map/map0002.txt", "tile . 0\ngrid\n...\n");
+  w.Put("content/event/event0000.txt",
+        "start:\n  weather 2\n  battle 3, 0, 0, 0, 0\n  battle 3, 0, 0, 3, 0\n  battle 3, 0, 0, boss, 0\n"
+        "  change_map 1, 1, 0\n");
+  w.Put("content/event/event0001.txt", "start:\n  darkness wide\n  battle 3, 0, 0, 0, 0\n  change_map 2, 1, 0\n");
+  w.Put("content/event/event0002.txt", "start:\n  location 28\n  battle 3, 0, 0, 0, 12\n  darkness off\n");
+  content::ContentCheckReport r = w.Check(true);
+  const std::string note = NoteWith(r, "battle conditions met: ");
+  EXPECT_EQ(note.substr(0, note.find(';')), "battle conditions met: 5 of 11") << note;
+  for (const char* unmet : {" 1 ", " 5 ", " 8 ", " 9 ", " 10 ", " 11 "})
+    EXPECT_NE(note.find(unmet), std::string::npos) << unmet << " in " << note;
+  EXPECT_TRUE(Has(r, w.Path("content/event") + ":0: ", "battle conditions no battle meets: 1 ")) << Joined(r.errors);
+}
+
+// Enemies are counted when fought and drawn by a recipe no other enemy fought shares.
+TEST(ContentCheck, EnemiesWithPicturesOfTheirOwn) {
+  World w("enemy_pictures");
+  w.Put("content/art/monsters.txt",
+        "monster 103 slime body=#102030 belly=#405060 eye=#FFFFFF   # one\n"
+        "monster 104 slime body=#102030 belly=#405060 eye=#FFFFFF   # its twin\n"
+        "monster 105 slime body=#AA2030 belly=#405060 eye=#FFFFFF\n");
+  w.Put("content/art/people.txt", "battle 106 knight\n");
+  for (int e : {3, 4, 5, 6, 7}) w.Put("content/enemy/enemy00" + std::to_string(e) + ".txt", "hp 10\n");
+  w.Put("content/event/event0000.txt", "start:\n  battle 3, 4, 5, 0, 0\n  battle 6, 7, 0, 0, 0\n");
+  content::ContentCheckReport r = w.Check(true);
+  const std::string note = NoteWith(r, "enemies fought: ");
+  EXPECT_EQ(note.substr(0, note.find(';')), "enemies fought: 5, 2 with a picture of their own") << note;
+  EXPECT_TRUE(Has(r, w.Path("content/enemy") + ":0: ",
+                  "2 enemies with pictures of their own are fought; the world needs 25"))
+      << Joined(r.errors);
+}
+
+// Goods are a report: gifts and chests, and the weapon and items a newcomer brings.
+TEST(ContentCheck, GoodsHandedOutAreCounted) {
+  World w("goods");
+  w.Put("content/event/event0000.txt",
+        "start:\n  give_item item(5), 1, 1\n  give_item item(5), 2, 1\n  give_item weapon(3), 1, 1\n"
+        "  join 2, 8, 1, 7, 0, 0\n");
+  content::ContentCheckReport r = w.Check(true);
+  EXPECT_EQ(NoteWith(r, "goods handed out"),
+            "goods handed out by gifts, chests and newcomers (the markets resell them): 3 of 132 item rows, "
+            "2 of 128 weapons");
+  for (const std::string& e : r.errors) EXPECT_EQ(e.find("goods handed"), std::string::npos) << e;
+}
+
 }  // namespace
