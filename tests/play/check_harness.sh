@@ -8,11 +8,15 @@ dir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "play_harness: FAIL: $*"; exit 1; }
+# failing_run REPLAY REPORT WHAT: the replay must fail (exit code 1); its report is kept.
+failing_run() {
+  "$play" "$dir/$1" >"$work/$2" 2>&1
+  local rc=$?
+  cat "$work/$2"
+  [ "$rc" -eq 1 ] || fail "$3 gave exit code $rc"
+}
 
-"$play" "$dir/wrong_checkpoint.replay" >"$work/wrong.txt" 2>&1
-rc=$?
-cat "$work/wrong.txt"
-[ "$rc" -eq 1 ] || fail "a wrong checkpoint gave exit code $rc"
+failing_run wrong_checkpoint.replay wrong.txt "a wrong checkpoint"
 grep -q '^FAIL .*wrong_checkpoint.replay:6  check money = 999: money is 0$' "$work/wrong.txt" ||
   fail "the report does not name the missed checkpoint"
 grep -q '^state at frame [0-9]*: field; map 0' "$work/wrong.txt" || fail "the report has no state"
@@ -20,10 +24,7 @@ grep -q '^result: FAIL at .*wrong_checkpoint.replay:6 (1 of 3 checkpoints met)$'
   fail "the result line does not name the line"
 echo "play_harness: a wrong checkpoint fails and is named"
 
-"$play" "$dir/loops.replay" >"$work/loops.txt" 2>&1
-rc=$?
-cat "$work/loops.txt"
-[ "$rc" -eq 1 ] || fail "a loop that never ends gave exit code $rc"
+failing_run loops.replay loops.txt "a loop that never ends"
 grep -q '^done .*loops.replay:8  until pos 10 7 max 5: 3 rounds$' "$work/loops.txt" ||
   fail "the walking loop did not end after its three rounds"
 grep -q '^done .*loops.replay:12  until pos 12 7 max 2: 2 rounds$' "$work/loops.txt" ||
