@@ -40,6 +40,8 @@ enum : int {
 constexpr int kSecondPartyMap = 434;  // where the split party's second half waits
 constexpr int kMoneyHelpLink = 3129;  // the help link of a money message
 constexpr int kFieldSkillCount = 11;
+// What a whole world holds at the least: maps, and companions who join the hero.
+constexpr int kMapsNeeded = 12, kCompanionsNeeded = 7;
 constexpr int kBattleMusic = 8, kStoryBattleMusic = 16, kBossBattleMusic = 24;
 constexpr int kDarknessOff = 2;  // the darkness command's "off"; wide and narrow light a spotlight
 
@@ -615,12 +617,18 @@ ContentCheckReport CheckContent(const ContentCheckOptions& o) {
   r.Note("field skills learned: " + std::to_string(fieldSkills.size()) + " of " + std::to_string(kFieldSkillCount) +
          (missingSkills.empty() ? "" : "; never learned:" + missingSkills));
   r.Note("maps: " + std::to_string(reached.size()) + " reached from map 0, of " + std::to_string(mapSources.size()));
+  r.Note("companions who join: " + std::to_string(companions.size()) + " of " + std::to_string(kCharacterCount - 1));
   CoverageReport coverage = WorldCoverage(facts, o.contentDir);
   for (const std::string& n : coverage.notes) r.Note(n);
   if (o.requireCoverage) {
     if (!missingCommands.empty()) r.Error(eventDir, 0, "event commands the world never uses:" + missingCommands);
     if (!missingWindows.empty()) r.Error(eventDir, 0, "window types the world never opens:" + missingWindows);
     if (!missingSkills.empty()) r.Error(eventDir, 0, "field skills the world never teaches:" + missingSkills);
+    if (int(reached.size()) < kMapsNeeded)
+      r.Error(mapDir, 0, std::to_string(reached.size()) + " maps are reached; the world needs " + std::to_string(kMapsNeeded));
+    if (int(companions.size()) < kCompanionsNeeded)
+      r.Error(eventDir, 0, std::to_string(companions.size()) + " companions join; the world needs " +
+                               std::to_string(kCompanionsNeeded));
     for (const std::string& g : coverage.gaps) report.errors.push_back(g);
   }
   return report;

@@ -66,6 +66,8 @@ TEST(ContentCheck, AWholeSmallWorldPassesAndReportsWhatItCovers) {
   r = w.Check(true);
   EXPECT_TRUE(Has(r, w.Path("content/event") + ":0: ", "event commands the world never uses:")) << Joined(r.errors);
   EXPECT_TRUE(Has(r, w.Path("content/event") + ":0: ", "window types the world never opens:"));
+  EXPECT_TRUE(Has(r, w.Path("content/map") + ":0: ", "2 maps are reached; the world needs 12"));
+  EXPECT_TRUE(Has(r, w.Path("content/event") + ":0: ", "0 companions join; the world needs 7"));
 }
 
 TEST(ContentCheck, EachBrokenWorldNamesTheFileAndLine) {
