@@ -1,6 +1,7 @@
 // monsters.txt: enemy battle units that are not people: slimes, beasts, bats, hares, bees,
 // mushrooms, spiders and walking trees, the winged ones of the mountains (birds, harpies and
-// griffins), and the scorpions and golems of the mine.
+// griffins), the scorpions and golems of the mine, and the hermit crabs, squids and hydras of
+// the sea.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,8 @@ namespace art {
 namespace {
 
 enum class Form {
-  kSlime, kBeast, kBat, kHare, kBee, kMushroom, kSpider, kTreant, kBird, kHarpy, kGriffin, kScorpion, kGolem
+  kSlime, kBeast, kBat, kHare, kBee, kMushroom, kSpider, kTreant, kBird, kHarpy, kGriffin, kScorpion, kGolem,
+  kHermit, kSquid, kHydra
 };
 
 struct Monster {
@@ -425,6 +427,99 @@ Image DrawMonsterLeft(const Monster& m, Pose pose) {
       else c.FillRect(13 + x, 7 + y, 15 + x, 9 + y, m.eye);
       break;
     }
+    case Form::kHermit: {
+      // A hermit crab in a spiral shell (body colour, the whorls in belly colour), its claws,
+      // legs and eye stalks in horn colour peeping out on the left.
+      int x = b.dx, y = b.dy;
+      if (b.down) {
+        c.FillEllipse(18, 25, 9, 5, m.body);
+        c.FillEllipse(18, 25, 5, 3, m.belly);
+        c.FillEllipse(8, 28, 3, 1.5, m.horn);
+        break;
+      }
+      int swing = b.step == 1 ? 1 : b.step == 2 ? -1 : 0;
+      for (int i = 0; i < 3; ++i) c.Line(10 + i * 3 + x, 24 + y, 8 + i * 3 + x + swing, 28, Shade(m.horn, 0.75));
+      double sh = b.eyesClosed && !b.mouth ? 0.92 : 1.0;
+      c.FillCircle(19 + x, 18 + y, 9 * b.wide * sh, m.body);
+      c.FillCircle(19 + x, 18 + y, 6 * sh, m.belly);
+      c.FillCircle(20 + x, 17 + y, 3.5 * sh, m.body);
+      c.FillCircle(21 + x, 16 + y, 1.5, m.belly);
+      c.FillRect(25 + x, 8 + y, 27 + x, 12 + y, m.body);                          // the shell's tip
+      if (!(b.eyesClosed && !b.mouth)) {                                          // not withdrawn
+        int reach = b.mouth ? 4 : 0;
+        c.FillEllipse(8 + x, 21 + y, 4, 3, m.horn);                               // head
+        c.Line(7 + x, 18 + y, 6 + x, 14 + y, m.horn);                             // eye stalks
+        c.Line(9 + x, 18 + y, 9 + x, 14 + y, m.horn);
+        Eye(c, 6 + x, 13 + y, m, false);
+        Eye(c, 9 + x, 13 + y, m, false);
+        c.FillEllipse(5 + x - reach, 23 + y, 3.5, 2.5, Shade(m.horn, 1.1));      // the big claw
+        c.Set(2 + x - reach, 23 + y, 0xFF201818);
+      }
+      break;
+    }
+    case Form::kSquid: {
+      // A squid standing on its arms: a long mantle (body) with fins, big eyes, the arms
+      // (belly colour) curling below, suckers in horn colour.
+      int x = b.dx, y = b.dy;
+      if (b.down) {
+        c.FillEllipse(16, 27, 12, 3, m.body);
+        for (int i = 0; i < 4; ++i) c.Line(4 + i * 2, 28, 2 + i * 3, 30, m.belly);
+        Eye(c, 20, 26, m, true);
+        break;
+      }
+      int sway = b.step == 1 ? 1 : b.step == 2 ? -1 : 0;
+      double tall = b.tall;
+      c.FillEllipse(16 + x, 11 + y, 6 * b.wide, 9 * tall, m.body);             // mantle
+      c.FillRect(16 + x - 1, 1 + y, 16 + x + 1, 3 + y, m.body);
+      c.FillEllipse(10 + x, 5 + y, 3, 2, Shade(m.body, 0.85));                 // fins
+      c.FillEllipse(22 + x, 5 + y, 3, 2, Shade(m.body, 0.85));
+      c.FillEllipse(16 + x, 13 + y, 3.5, 5, Mix(m.body, m.belly, 0.4));
+      Eye(c, 13 + x, 17 + y, m, b.eyesClosed);
+      Eye(c, 19 + x, 17 + y, m, b.eyesClosed);
+      int lift = b.mouth ? -4 : 0;
+      for (int i = 0; i < 6; ++i) {
+        int ax = 10 + i * 2 + x, s2 = (i % 2 ? sway : -sway);
+        int ex = ax + (i - 2) + s2 + (i < 2 ? lift : 0);
+        int ey = 28 + (i < 2 ? lift : 0);
+        c.Line(ax, 20 + y, ex, ey, m.belly);
+        c.Line(ax + 1, 20 + y, ex + 1, ey, Shade(m.belly, 0.85));
+        c.Set(ex, ey - 3, m.horn);
+      }
+      break;
+    }
+    case Form::kHydra: {
+      // A sea serpent of three heads on long necks (body colour, throats in belly colour)
+      // rising from a coiled body, fins and crests in horn colour.
+      int x = b.dx, y = b.dy;
+      if (b.down) {
+        c.FillEllipse(17, 26, 12, 4, m.body);
+        for (int i = 0; i < 3; ++i) c.FillCircle(6 + i * 3, 26 + (i % 2), 2.5, m.body);
+        Eye(c, 6, 25, m, true);
+        break;
+      }
+      c.FillEllipse(19 + x, 25 + y, 11 * b.wide, 5 * b.tall, m.body);          // the coils
+      c.FillEllipse(19 + x, 27 + y, 8 * b.wide, 2, m.belly);
+      c.FillEllipse(26 + x, 21 + y, 4, 3, Shade(m.body, 0.85));
+      const int heads[3][2] = {{5, 8}, {13, 4}, {23, 8}};
+      int lunge = b.mouth ? -3 : 0;
+      for (int i = 0; i < 3; ++i) {
+        int hx = heads[i][0] + x + (i == 1 ? lunge : lunge / 2), hy = heads[i][1] + y + (b.step == i % 3 ? 1 : 0);
+        int bx = 14 + i * 4 + x, by = 22 + y;
+        for (int k = 0; k <= 6; ++k) {                                            // the neck
+          double t = k / 6.0;
+          c.FillCircle(bx + (hx - bx) * t, by + (hy + 3 - by) * t, 2.6 - t * 0.6, m.body);
+        }
+        c.Line(bx, by, hx + 1, hy + 4, m.belly);
+        c.FillEllipse(hx, hy + 1, 3.5, 2.5, m.body);                              // head
+        c.FillRect(hx - 5, hy + 1, hx - 2, hy + 2, m.body);                       // snout
+        c.Set(hx + 1, hy - 2, m.horn);
+        c.Set(hx + 2, hy - 2, m.horn);
+        Eye(c, hx - 1, hy, m, b.eyesClosed);
+        if (b.mouth) c.FillRect(hx - 5, hy + 3, hx - 2, hy + 3, 0xFF401818);
+      }
+      for (int i = 0; i < 4; ++i) c.Set(16 + i * 3 + x, 19 + y, m.horn);          // the back fin
+      break;
+    }
   }
   if (b.glow)
     for (auto [gx, gy] : {std::pair{6, 6}, {10, 3}, {24, 5}, {27, 9}}) {
@@ -469,9 +564,12 @@ bool DrawMonsters(const std::string& recipePath, std::vector<OutputFile>* files,
     else if (form == "griffin") m.form = Form::kGriffin;
     else if (form == "scorpion") m.form = Form::kScorpion;
     else if (form == "golem") m.form = Form::kGolem;
+    else if (form == "hermit") m.form = Form::kHermit;
+    else if (form == "squid") m.form = Form::kSquid;
+    else if (form == "hydra") m.form = Form::kHydra;
     else {
       *error = line.Where() + ": forms are slime, beast, bat, hare, bee, mushroom, spider, treant, bird, harpy, griffin, "
-                              "scorpion and golem";
+                              "scorpion, golem, hermit, squid and hydra";
       return false;
     }
     Options o;

@@ -132,6 +132,9 @@ Image Battlefield(const std::string& style) {
   } else if (style == "shore") {
     // The white beach: the calm sea on the horizon, wet sand at its edge, pale sand in front.
     s = {0xFF7AB0E0, 0xFFC4E0F4, 0xFF3A78B0, 0xFFB8A888, 0xFFEAE0C4, 0xFFD8CCA8, 0xFFF6F0DC, 0xFFC8B8A0, 240};
+  } else if (style == "seacave") {
+    // The grotto under the lighthouse: dark wet rock above, sea water lying on the stone floor.
+    s = {0xFF101A20, 0xFF1C2C34, 0xFF24363E, 0xFF2E444C, 0xFF3E5A60, 0xFF2C4A58, 0xFF4E747A, 0xFF6AA0B0, 236};
   } else if (style == "cave") {
     s = {0xFF1A1614, 0xFF2A2420, 0xFF3A322C, 0xFF4A4038, 0xFF6A5E52, 0xFF54493E, 0xFF7C7062, 0xFF3E3630, 236};
   } else {
@@ -145,7 +148,7 @@ Image Battlefield(const std::string& style) {
     Color c = Mix(s.skyTop, s.skyBottom, band / 7.0);
     for (int x = 0; x < w; ++x) {
       Color p = c;
-      if (style != "cave" && y < s.horizon - 60) {
+      if (style != "cave" && style != "seacave" && y < s.horizon - 60) {
         double n = Fbm(x, y * 2.5, w, h, 6, 4, 3, 21);
         if (n > 0.64) p = 0xFFFFFFFF;
         else if (n > 0.6) p = Mix(c, 0xFFFFFFFF, 0.6);
@@ -156,11 +159,11 @@ Image Battlefield(const std::string& style) {
   // Far ridge and near ridge.
   for (int x = 0; x < w; ++x) {
     int far = style == "shore" ? s.horizon - 40
-                               : Ridge(x, s.horizon - 20, style == "cave" ? 150 : 90, w, 31, 5);
+                               : Ridge(x, s.horizon - 20, style == "cave" || style == "seacave" ? 150 : 90, w, 31, 5);
     int near = style == "shore" ? s.horizon - 6
                                 : Ridge(x, s.horizon + 4, style == "forest" ? 70 : 40, w, 47, style == "forest" ? 40 : 9);
     for (int y = std::max(0, far); y < s.horizon + 8; ++y) img.Set(x, y, y < near ? s.far : s.near);
-    if (style == "cave") {
+    if (style == "cave" || style == "seacave") {
       // Rock hanging from the roof.
       int drip = 40 + int(90 * Fbm(x, 0, w, 1, 24, 1, 2, 55));
       for (int y = 0; y < drip; ++y) img.Set(x, y, y > drip - 6 ? s.near : s.far);
@@ -180,7 +183,7 @@ Image Battlefield(const std::string& style) {
     img.Set(x, y, s.speck);
     if (i % 3 == 0) img.Set(x + 1, y, s.speck);
     if (style == "meadow" && i % 9 == 0) img.Set(x, y - 1, 0xFFF8F8F0);
-    if (i % 2 == 0 && style != "cave" && style != "shore") {
+    if (i % 2 == 0 && style != "cave" && style != "shore" && style != "seacave") {
       // A tuft: two short blades.
       Color blade = Shade(s.groundDark, 0.85);
       img.Set(x + 3, y, blade);
@@ -241,8 +244,8 @@ bool DrawScenery(const std::string& recipePath, std::vector<OutputFile>* files, 
                               : SkyBackground(style == "overcast");
     } else {
       if (style != "meadow" && style != "forest" && style != "snow" && style != "cave" && style != "barren" &&
-          style != "shore") {
-        *error = line.Where() + ": battlefield styles are meadow, forest, snow, cave, barren and shore";
+          style != "shore" && style != "seacave") {
+        *error = line.Where() + ": battlefield styles are meadow, forest, snow, cave, barren, shore and seacave";
         return false;
       }
       char name[32];

@@ -720,6 +720,49 @@ void Ice(PaintContext& c) {
   }
 }
 
+// The lighthouse: sea water in the cellar frozen flat; a bronze gallery lamp on its stand and
+// the great lantern (a lens in a brass cage), each dark or burning.
+void SeaIce(PaintContext& c) {
+  c.tile.Fill(0xFFC4E0F4);
+  Speckle(c.tile, c.rng, 30, 0xFFB0D0EC, 0xFFE4F2FC);
+  for (int k = 0; k < 3; ++k) {
+    int x = 4 + c.rng.Below(22), y = 4 + c.rng.Below(22);
+    for (int i = 0; i < 7; ++i) c.tile.Set(std::min(31, x + i), std::min(31, y + (i * (k + 1)) / 3), 0xFFFFFFFF);
+  }
+}
+
+void Lamp(PaintContext& c) {
+  Image& t = c.tile;
+  bool lit = c.Arg(0, "dark") == "lit";
+  t.FillRect(11, 26, 20, 28, 0xFF6A4A24);                 // foot
+  t.FillRect(15, 14, 16, 26, 0xFF8A6A34);                 // stem
+  t.FillEllipse(15.5, 13, 7, 3, 0xFFB08838);              // bowl
+  t.FillEllipse(15.5, 12, 5, 1.5, lit ? 0xFF6A4A24 : 0xFF3A2A18);
+  if (lit) {
+    t.FillEllipse(15.5, 7, 3.5, 5, 0xFFF08020);
+    t.FillEllipse(15.5, 8, 1.8, 3, 0xFFFFE070);
+  } else {
+    t.FillRect(15, 9, 16, 11, 0xFF303030);                // a cold wick
+  }
+}
+
+void Lantern(PaintContext& c) {
+  Image& t = c.tile;
+  bool lit = c.Arg(0, "dark") == "lit";
+  t.FillRect(6, 26, 25, 29, 0xFF6A5030);                  // base
+  t.FillRect(8, 4, 23, 25, 0xFF8A6A30);                   // brass cage
+  t.FillRect(10, 6, 21, 23, lit ? 0xFFFFE890 : 0xFF4A5A6A);  // the lens
+  for (int x = 12; x <= 19; x += 7) t.FillRect(x, 6, x, 23, 0xFF8A6A30);
+  t.FillRect(10, 14, 21, 14, 0xFF8A6A30);
+  t.FillRect(7, 2, 24, 4, 0xFF5A4020);                    // cap
+  if (lit) {
+    t.FillEllipse(15.5, 15, 3, 5, 0xFFF8A030);
+    t.FillEllipse(15.5, 16, 1.5, 3, 0xFFFFFFE0);
+  } else {
+    t.FillRect(13, 9, 14, 12, 0xFF7A8A9A);                // a glint on the cold glass
+  }
+}
+
 void Placeholder(PaintContext& c) {
   for (int y = 0; y < kTile; ++y)
     for (int x = 0; x < kTile; ++x) c.tile.Set(x, y, ((x / 8 + y / 8) % 2) ? 0xFF202020 : 0xFF606060);
@@ -791,6 +834,9 @@ const std::map<std::string, PainterInfo>& Painters() {
       {"rails", {Rails, true, {}}},
       {"plate", {Plate, true, {}}},
       {"sluice", {Sluice, true, {{"closed", "open"}}}},
+      {"seaice", {SeaIce, false, {}}},
+      {"lamp", {Lamp, true, {{"dark", "lit"}}}},
+      {"lantern", {Lantern, true, {{"dark", "lit"}}}},
   };
   return painters;
 }
