@@ -405,6 +405,26 @@ Image CrackSheet() {
       false);
 }
 
+// The last plank of the grotto's walkway: raised on end and tied to its post (facing 0), or
+// fallen flat across the water (facings 1 to 3).
+Image PlankSheet() {
+  return ObjectSheet([](Image& cell, int n) {
+    const Color wood = 0xFFB8844A, dark = 0xFF6A4424;
+    if (n == 0) {
+      cell.FillRect(12, 2, 19, 29, wood);
+      for (int y = 8; y < 29; y += 7) cell.FillRect(12, y, 19, y, dark);
+      cell.FillRect(24, 6, 27, 29, 0xFF5A4028);            // the post
+      cell.Line(19, 6, 24, 8, 0xFFD8C890);                 // the rope
+      cell.Line(19, 7, 24, 9, 0xFFD8C890);
+    } else {
+      cell.FillRect(0, 8, 31, 23, wood);
+      for (int x = 7; x < 31; x += 8) cell.FillRect(x, 8, x, 23, dark);
+      cell.FillRect(0, 8, 31, 8, dark);
+      cell.FillRect(0, 23, 31, 23, dark);
+    }
+  });
+}
+
 struct EffectStyle {
   bool needsColor;
   std::function<Image(Color)> draw;
@@ -441,7 +461,7 @@ bool DrawEffects(const std::string& recipePath, std::vector<OutputFile>* files, 
     int number = -1;
     if (line.words.size() < 3 || !ParseInt(line.words[1], &number) || number < 0 || number > 999) {
       *error = line.Where() + ": expected \"battle NN STYLE [#RRGGBB]\", \"weather NNN flake\", "
-                              "\"skill NN STYLE\" or \"object NNN lamp|lever|beacon|crack\"";
+                              "\"skill NN STYLE\" or \"object NNN lamp|lever|beacon|crack|plank\"";
       return false;
     }
     const std::string& style = line.words[2];
@@ -466,16 +486,18 @@ bool DrawEffects(const std::string& recipePath, std::vector<OutputFile>* files, 
                 style == "bomb")) {
       std::snprintf(name, sizeof name, "character/fieldskill%02d", number);
       img = SkillSheet(style);
-    } else if (verb == "object" && (style == "lamp" || style == "lever" || style == "beacon" || style == "crack") &&
+    } else if (verb == "object" && (style == "lamp" || style == "lever" || style == "beacon" || style == "crack" ||
+                                   style == "plank") &&
                line.words.size() == 3) {
       std::snprintf(name, sizeof name, "character/mapobject%03d", number);
       img = style == "lamp"     ? LampSheet()
             : style == "lever"  ? LeverSheet()
             : style == "beacon" ? BeaconSheet()
+            : style == "plank"  ? PlankSheet()
                                 : CrackSheet();
     } else {
       *error = line.Where() + ": unknown effect line (battle, weather NNN flake, skill NN fire|ice|wind|earth|"
-                              "ladder|bomb, object NNN lamp|lever|beacon|crack)";
+                              "ladder|bomb, object NNN lamp|lever|beacon|crack|plank)";
       return false;
     }
     if (!written.insert(name).second) {

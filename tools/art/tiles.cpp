@@ -763,6 +763,57 @@ void Lantern(PaintContext& c) {
   }
 }
 
+// The grotto under the lighthouse: blue-grey wet rock with puddles, the sand the tide leaves,
+// the barnacled rock of its walls, the daylight of the sea cave's mouth, and sea water pouring
+// down a crack in the wall (the streaks fall 8 pixels a frame, so the four frames loop).
+void WetRock(PaintContext& c) {
+  c.tile.Fill(0xFF56646C);
+  Speckle(c.tile, c.rng, 60, 0xFF4A5860, 0xFF66747C);
+  for (int k = 0; k < 2; ++k) {
+    double x = 6 + c.rng.Below(20), y = 6 + c.rng.Below(20);
+    c.tile.FillEllipse(x, y, 3.5, 2, 0xFF3E6A84);
+    c.tile.Set(int(x) - 1, int(y) - 1, 0xFF8AB4CC);
+  }
+}
+
+void WetSand(PaintContext& c) {
+  c.tile.Fill(0xFFA8987A);
+  Speckle(c.tile, c.rng, 50, 0xFF96866A, 0xFFBAAA8C);
+  for (int k = 0; k < 3; ++k) {
+    int x = 3 + c.rng.Below(24), y = 3 + c.rng.Below(26);
+    c.tile.FillRect(x, y, x + 3, y, 0xFF7A9AA8);
+  }
+}
+
+void SeaRock(PaintContext& c) {
+  c.tile.Fill(0xFF34424A);
+  for (int y = 0; y < kTile; y += 8) c.tile.FillRect(0, y + c.rng.Below(3), 31, y + 4, 0xFF2C3840);  // strata
+  Speckle(c.tile, c.rng, 70, 0xFF26323A, 0xFF44525A);
+  int x = 4 + c.rng.Below(22), y = 4 + c.rng.Below(22);
+  for (int k = 0; k < 3; ++k) {
+    c.tile.FillCircle(x + k * 2, y + (k % 2) * 2, 1.3, 0xFF8A8474);
+    c.tile.Set(x + k * 2, y + (k % 2) * 2, 0xFF4A463E);
+  }
+}
+
+void SeaMouth(PaintContext& c) {
+  for (int y = 0; y < kTile; ++y)
+    for (int x = 0; x < kTile; ++x) c.tile.Set(x, y, Mix(0xFF56646C, 0xFFF4F0D8, x / 31.0));
+  c.tile.FillRect(20, 20, 31, 23, 0xFF7AB8E0);
+  c.tile.FillRect(24, 24, 31, 31, 0xFFE0D4B0);
+}
+
+void Cascade(PaintContext& c) {
+  Image& t = c.tile;
+  t.FillRect(6, 0, 25, 31, 0xFF4C88C8);
+  Rng streaks(91);
+  for (int i = 0; i < 9; ++i) {
+    int x = 7 + streaks.Below(18), y = streaks.Below(32), len = 5 + streaks.Below(6);
+    for (int k = 0; k < len; ++k) t.Set(x, (y + k + c.frame * 8) % kTile, 0xFFDCEEFC);
+  }
+  t.FillEllipse(15.5, 30, 11, 2.5, 0xFFF4FAFF);
+}
+
 void Placeholder(PaintContext& c) {
   for (int y = 0; y < kTile; ++y)
     for (int x = 0; x < kTile; ++x) c.tile.Set(x, y, ((x / 8 + y / 8) % 2) ? 0xFF202020 : 0xFF606060);
@@ -837,6 +888,11 @@ const std::map<std::string, PainterInfo>& Painters() {
       {"seaice", {SeaIce, false, {}}},
       {"lamp", {Lamp, true, {{"dark", "lit"}}}},
       {"lantern", {Lantern, true, {{"dark", "lit"}}}},
+      {"wetrock", {WetRock, false, {}}},
+      {"wetsand", {WetSand, false, {}}},
+      {"searock", {SeaRock, false, {}}},
+      {"seamouth", {SeaMouth, false, {}}},
+      {"cascade", {Cascade, true, {}}},
   };
   return painters;
 }
