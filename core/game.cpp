@@ -70,6 +70,18 @@ void CGame::Init() {
 
 void CGame::Release() { state.UnloadSounds(); }
 
+// The title again, as at start-up: a new game's state under the kept settings, map 0
+// loaded behind the title menu, and silence.
+void CGame::ReturnToTitle() {
+  state.titlePending = 0;
+  state.mapLoadPending = 0;
+  state.CloseWindows(-3);
+  state.ResetProgress();
+  scenes.loadMap(field, 0, &state);
+  state.OpenWindow(WND_START_MENU, 0);
+  state.PlayBgm(0);
+}
+
 void CGame::Update() {
   // Gamepad: only the most recently pressed held button fires, with auto-repeat.
   int chosen = -1, chosenCount = 0;
@@ -101,7 +113,9 @@ void CGame::Update() {
         scenes.startBattle(battle, &state);
         state.transitionCounter = 0;
       }
-      if (state.mapLoadPending) {
+      if (state.titlePending) {
+        ReturnToTitle();
+      } else if (state.mapLoadPending) {
         scenes.loadMap(field, state.nextMap, &state);
         state.mapLoadPending = 0;
       }

@@ -54,6 +54,8 @@ class CGame {
  private:
   explicit CGame(std::shared_ptr<OwnedScenes> owned);
   CGame(CField& field, CBattle& battle, const GameScenes& scenes);
+  // The switch step of the wipe that the story's last command starts (game.cpp).
+  void ReturnToTitle();
 
   const GameScenes& scenes;
   std::shared_ptr<OwnedScenes> owned_;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-CGameState::CGameState() {
+CGameProgress::CGameProgress() {
   std::memset(party, -1, sizeof party);
   std::memset(partyWeapon, 255, sizeof partyWeapon);
   std::memset(partyEquip, -1, sizeof partyEquip);
@@ -12,7 +12,10 @@ CGameState::CGameState() {
   std::memset(marketReserved, -1, sizeof marketReserved);
 }
 
+CGameState::CGameState() = default;
 CGameState::~CGameState() = default;
+
+void CGameState::ResetProgress() { static_cast<CGameProgress&>(*this) = CGameProgress(); }
 
 void CGameState::BeginNewGame() {
   leaderChanged = 1;

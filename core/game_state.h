@@ -19,7 +19,62 @@ enum : int { MODE_FIELD = 0, MODE_BATTLE = 1 };
 constexpr int kHiSpeedRateCount = 3;
 using GameMode = int;
 
-class CGameState {
+// Everything a game in progress consists of: what a new game starts from and what a
+// return to the title puts back (CGameState::ResetProgress). The settings, the music and
+// the scene hand-over live in CGameState itself.
+struct CGameProgress {
+  CGameProgress();
+
+  int leaderCharacter = 0;
+  int lastSaveSlot = -1;
+
+  // Next battle.
+  int battleCondition = 0;
+  int battleKind = 0;
+  int battlefieldId = 0;
+  int enemyIds[3] = {};
+
+  // Party.
+  int available[16] = {1};
+  int8_t party[kPartySlots];
+  uint8_t partyWeapon[kPartySlots];
+  int partyEquip[kPartySlots][4];
+  int8_t reserveParty[kPartySlots];
+  uint8_t savedWeapon[16];
+  int savedEquip[16][4];
+
+  // Inventory and market.
+  int owned[384] = {};
+  uint8_t favourite[384] = {};
+  int obtainedTime[384] = {};
+  int marketSupply[384] = {};
+  int marketReserved[8];
+  int marketGoods[16] = {};
+  int marketPrice[16] = {};
+
+  // Skills.
+  uint8_t skillKnown[254] = {};
+  uint8_t fieldSkillLearned[12] = {1};
+  int8_t fieldSkillKey[3] = {};
+  int freeSpaceSkill = 16;
+  int innateVariant[16] = {};
+
+  // Position and progress.
+  int backgroundId = 0;
+  int formation = 0;
+  int startTileX = 10;
+  int startTileY = 4;
+  int otherTileX = 0;
+  int otherTileY = 0;
+  int otherMap = 0;
+  int location = -1;
+  int money = 0;
+  int playTime = 0;
+  int donationTotal = 0;
+  int variables[1024] = {};
+};
+
+class CGameState : public CGameProgress {
  public:
   CGameState();
   ~CGameState();
@@ -61,6 +116,8 @@ class CGameState {
   // The start of a new game on the map loaded behind the title (game_state.cpp): the player
   // walks as the hero, the map's music plays and the market is stocked.
   void BeginNewGame();
+  // Puts the game in progress away for a new one; the settings stay (game_state.cpp).
+  void ResetProgress();
 
   // Party membership (party.cpp).
   void JoinParty(int character, int weapon, const int* items);
@@ -214,14 +271,8 @@ class CGameState {
   CBattle* battle = nullptr;
   int nextMap = 0;
   uint8_t mapLoadPending = 0;
-  int leaderCharacter = 0;
   uint8_t leaderChanged = 0;
-
-  // Next battle.
-  int battleCondition = 0;
-  int battleKind = 0;
-  int battlefieldId = 0;
-  int enemyIds[3] = {};
+  uint8_t titlePending = 0;  // the switch step puts the game away and shows the title
 
   // Transition and music.
   int transitionCounter = 0;
@@ -232,32 +283,6 @@ class CGameState {
 
   // Save bookkeeping.
   uint8_t keepSettingsOnLoad = 0;
-  int lastSaveSlot = -1;
-
-  // Party.
-  int available[16] = {1};
-  int8_t party[kPartySlots];
-  uint8_t partyWeapon[kPartySlots];
-  int partyEquip[kPartySlots][4];
-  int8_t reserveParty[kPartySlots];
-  uint8_t savedWeapon[16];
-  int savedEquip[16][4];
-
-  // Inventory and market.
-  int owned[384] = {};
-  uint8_t favourite[384] = {};
-  int obtainedTime[384] = {};
-  int marketSupply[384] = {};
-  int marketReserved[8];
-  int marketGoods[16] = {};
-  int marketPrice[16] = {};
-
-  // Skills.
-  uint8_t skillKnown[254] = {};
-  uint8_t fieldSkillLearned[12] = {1};
-  int8_t fieldSkillKey[3] = {};
-  int freeSpaceSkill = 16;
-  int innateVariant[16] = {};
 
   // Settings.
   uint8_t musicOn = 1;
@@ -267,20 +292,6 @@ class CGameState {
   int hiSpeedRate = 0;  // 0 .. kHiSpeedRateCount - 1
   int autoSave = 2;
   uint8_t countDisplay = 1;
-
-  // Position and progress.
-  int backgroundId = 0;
-  int formation = 0;
-  int startTileX = 10;
-  int startTileY = 4;
-  int otherTileX = 0;
-  int otherTileY = 0;
-  int otherMap = 0;
-  int location = -1;
-  int money = 0;
-  int playTime = 0;
-  int donationTotal = 0;
-  int variables[1024] = {};
 
   // Windows.
   CTexture cursorTexture;

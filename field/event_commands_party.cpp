@@ -74,6 +74,15 @@ void CField::CmdChangeMap() {
   StopScript();
 }
 
+void CField::CmdReturnToTitle() {
+  state->titlePending = 1;
+  state->nextMode = MODE_FIELD;
+  state->transitionKind = 0;
+  state->transitionCounter = 1;
+  heldDir = -1;
+  StopScript();
+}
+
 void CField::CmdSplitParty() {
   state->reserveParty[0] = kSecondLeader;
   for (int s = 1; s < kPartySlots; ++s) state->reserveParty[s] = -1;

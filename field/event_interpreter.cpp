@@ -44,6 +44,7 @@ constexpr CommandEntry kCommands[] = {
     {48, &CField::CmdChangeMap},
     {49, &CField::CmdBattle},
     {50, &CField::CmdFade},
+    {56, &CField::CmdReturnToTitle},
     {51, &CField::CmdPlayMusic},
     {52, &CField::CmdPlaySound},
     {53, &CField::CmdDarkness},

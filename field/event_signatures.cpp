@@ -53,6 +53,7 @@ const int gEventCommandSignatures[kEventSignatureRows][kEventSignatureColumns] =
     {97, E, X},                      // 42 close text
     {100, X},                        // 43 show money
     {104, E, E, X},                  // 44 help link
+    {56, X},                         // 45 back to the title
 };
 
 int FindCommandSignature(int opcode) {

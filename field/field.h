@@ -143,6 +143,8 @@ class CField {
   void CmdGetCell();
   void CmdSetCell();
   void CmdChangeMap();
+  // The end of the story: a wipe back to the title, with the game in progress put away.
+  void CmdReturnToTitle();
   void CmdCameraOffset();
   void CmdCharInit();
   void CmdCharReset();

@@ -141,6 +141,7 @@ const std::vector<CommandDef>& Commands() {
       {30, "split_party", {}},
       {31, "end_split", {}},
       {48, "change_map", {Expr("map", 0, 9999), TileX(), TileY()}},
+      {56, "title", {}},
       {49, "battle",
        {Accepting(Expr("enemy", 0, 134), Accept::EnemyNumber),
         Accepting(Expr("enemy", 0, 134), Accept::EnemyNumber),

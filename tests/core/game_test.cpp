@@ -69,6 +69,49 @@ TEST_F(GameTest, BattleStartEndsTheTransitionAtTheSwitch) {
   EXPECT_EQ(gGame.battle.state, &s);  // CBattle::Start was given the state
 }
 
+// The story's last command: at the switch step the finished game is put away. A new game
+// from the title then starts from nothing of it, and no autosave can write over its slot;
+// the player's settings stay.
+TEST_F(GameTest, ReturnToTitleLeavesANewGameUnderTheKeptSettings) {
+  CGameState& s = gGame.state;
+  s.money = 500;
+  s.variables[200] = 9;
+  s.party[1] = 3;
+  s.owned[5] = 2;
+  s.fieldSkillLearned[4] = 1;
+  s.startTileX = 7;
+  s.lastSaveSlot = 2;
+  s.musicOn = 0;
+  s.battleSpeed = 4;
+  s.keepSettingsOnLoad = 1;
+  s.titlePending = 1;
+  s.nextMode = MODE_FIELD;
+  s.transitionKind = 0;
+  s.transitionCounter = 1;
+  for (int update = 1; update <= 22; ++update) gGame.Update();
+  EXPECT_EQ(s.money, 500) << "nothing changes before the switch";
+  gGame.Update();
+  ASSERT_NE(s.topWindow, nullptr);
+  EXPECT_EQ(s.topWindow->type, WND_START_MENU);
+  EXPECT_EQ(s.titlePending, 0);
+  EXPECT_EQ(gGame.mode, MODE_FIELD);
+  EXPECT_EQ(s.money, 0);
+  EXPECT_EQ(s.variables[200], 0);
+  EXPECT_EQ(s.party[1], -1);
+  EXPECT_EQ(s.owned[5], 0);
+  EXPECT_EQ(s.fieldSkillLearned[4], 0);
+  EXPECT_EQ(s.fieldSkillLearned[0], 1);
+  EXPECT_EQ(s.startTileX, CGameProgress().startTileX);
+  EXPECT_EQ(s.lastSaveSlot, -1);
+  EXPECT_EQ(s.musicOn, 0);
+  EXPECT_EQ(s.battleSpeed, 4);
+  EXPECT_EQ(s.keepSettingsOnLoad, 1);
+  EXPECT_EQ(s.currentBgm, 0);
+  s.musicOn = 1;
+  s.battleSpeed = 2;
+  s.keepSettingsOnLoad = 0;
+}
+
 TEST_F(GameTest, EscOpensTheQuitConfirmationAndASecondEscQuits) {
   CGameState& s = gGame.state;
   s.transitionCounter = 5;  // also during a transition

@@ -437,6 +437,21 @@ TEST_F(CommandTest, ChangeMapAsksForTheLoadAndEndsTheScript) {
   EXPECT_EQ(f.queue, nullptr) << "no continuation";
 }
 
+TEST_F(CommandTest, TitleStartsAWipeBackToTheTitleAndEndsTheScript) {
+  Prepare = [&] { f.ButtonDown(BTN_RIGHT); };
+  s.nextMode = MODE_BATTLE;  // left over from an earlier fight: the wipe must not start one
+  Examine("  title\n  set var[1], 1\n  end\n");
+  EXPECT_EQ(s.titlePending, 1);
+  EXPECT_EQ(s.nextMode, MODE_FIELD);
+  EXPECT_EQ(s.mapLoadPending, 0);
+  EXPECT_EQ(s.transitionKind, 0);
+  EXPECT_EQ(s.transitionCounter, 1);
+  EXPECT_EQ(f.heldDir, -1);
+  EXPECT_EQ(Var(1), 0);
+  EXPECT_EQ(f.queue, nullptr) << "no continuation";
+  s.titlePending = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Characters, camera and control.
 

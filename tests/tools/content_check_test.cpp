@@ -60,7 +60,7 @@ TEST(ContentCheck, AWholeSmallWorldPassesAndReportsWhatItCovers) {
   content::ContentCheckReport r = w.Check();
   EXPECT_TRUE(r.errors.empty()) << Joined(r.errors);
   ASSERT_FALSE(r.notes.empty());
-  EXPECT_NE(Joined(r.notes).find("event commands used: 3 of 44"), std::string::npos) << Joined(r.notes);
+  EXPECT_NE(Joined(r.notes).find("event commands used: 3 of 45"), std::string::npos) << Joined(r.notes);
   EXPECT_NE(Joined(r.notes).find("maps: 2 reached from map 0, of 2"), std::string::npos);
   // Coverage is a failure only when asked for.
   r = w.Check(true);

@@ -123,6 +123,7 @@ talk:
   help_link location(4), 4
   help_link enemy(1), 5
   help_link help(612), 6
+  title
   end
 )";
 
@@ -145,10 +146,10 @@ TEST(EventScript, EveryCommandSurvivesDisassemblyAndRecompilation) {
 }
 
 TEST(EventScript, SignatureTableAndLanguageAgree) {
-  // One command per signature row 0..44, with the row's argument kinds; the
+  // One command per signature row 0..45, with the row's argument kinds; the
   // rows after them hold nothing.
   std::vector<content::EventCommandInfo> table = content::EventCommandTable();
-  EXPECT_EQ(table.size(), 45u);
+  EXPECT_EQ(table.size(), 46u);
   std::set<int> rows;
   for (const content::EventCommandInfo& c : table) {
     int row = FindCommandSignature(c.opcode);
@@ -158,9 +159,9 @@ TEST(EventScript, SignatureTableAndLanguageAgree) {
     for (int i = 0; i < c.argCount; ++i) EXPECT_EQ(gEventCommandSignatures[row][1 + i], c.kinds[i]) << c.name;
     EXPECT_EQ(gEventCommandSignatures[row][1 + c.argCount], EVENT_ARG_END) << c.name;
   }
-  EXPECT_EQ(rows.size(), 45u);
-  EXPECT_EQ(*rows.rbegin(), 44);
-  for (int r = 45; r < kEventSignatureRows; ++r)
+  EXPECT_EQ(rows.size(), 46u);
+  EXPECT_EQ(*rows.rbegin(), 45);
+  for (int r = 46; r < kEventSignatureRows; ++r)
     for (int k = 0; k < kEventSignatureColumns; ++k) ASSERT_EQ(gEventCommandSignatures[r][k], 0);
   // An opcode without a row reads as row 0: no arguments.
   EXPECT_EQ(FindCommandSignature(8), 0);
