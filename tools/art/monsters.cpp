@@ -1,7 +1,7 @@
 // monsters.txt: enemy battle units that are not people: slimes, beasts, bats, hares, bees,
 // mushrooms, spiders and walking trees, the winged ones of the mountains (birds, harpies and
-// griffins), the scorpions and golems of the mine, and the hermit crabs, squids and hydras of
-// the sea.
+// griffins), the scorpions and golems of the mine, the hermit crabs, squids and hydras of the
+// sea, and the fort's skeletons, ghosts, gargoyles and minotaur.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,7 +17,7 @@ namespace {
 
 enum class Form {
   kSlime, kBeast, kBat, kHare, kBee, kMushroom, kSpider, kTreant, kBird, kHarpy, kGriffin, kScorpion, kGolem,
-  kHermit, kSquid, kHydra
+  kHermit, kSquid, kHydra, kSkeleton, kGhost, kGargoyle, kMinotaur
 };
 
 struct Monster {
@@ -520,6 +520,153 @@ Image DrawMonsterLeft(const Monster& m, Pose pose) {
       for (int i = 0; i < 4; ++i) c.Set(16 + i * 3 + x, 19 + y, m.horn);          // the back fin
       break;
     }
+    case Form::kSkeleton: {
+      // Bones standing up (body colour) with glowing sockets, a rusty blade (horn colour) held
+      // forward and a round shield (belly colour) on the far arm.
+      if (b.down) {
+        c.FillCircle(6, 26, 3.5, m.body);
+        for (int x = 10; x < 26; x += 3) c.FillRect(x, 26, x + 1, 28, m.body);
+        c.Line(10, 27, 27, 27, Shade(m.body, 0.8));
+        c.FillEllipse(22, 24, 4, 2, m.belly);
+        c.Line(4, 29, 12, 29, m.horn);
+        break;
+      }
+      int x = b.dx, y = b.dy;
+      int swing = b.step == 1 ? 2 : b.step == 2 ? -2 : 0;
+      Color bone = m.body, shadow = Shade(m.body, 0.7);
+      c.FillEllipse(21 + x, 17 + y, 4, 5, m.belly);                       // the shield
+      c.FillCircle(21 + x, 17 + y, 1.2, Shade(m.belly, 0.6));
+      c.Line(14 + x - swing, 21 + y, 12 + x - swing, 29, bone);            // legs
+      c.Line(17 + x + swing, 21 + y, 19 + x + swing, 29, shadow);
+      c.FillRect(13 + x, 20 + y, 18 + x, 21 + y, bone);                    // the hips
+      c.Line(15 + x, 12 + y, 15 + x, 20 + y, bone);                        // the spine
+      for (int r = 0; r < 4; ++r) c.FillRect(12 + x, 13 + y + r * 2, 18 + x, 13 + y + r * 2, r % 2 ? shadow : bone);
+      int reach = b.mouth ? 4 : 0;
+      c.Line(13 + x, 13 + y, 9 + x - reach, 17 + y, bone);                 // the sword arm
+      c.Line(9 + x - reach, 17 + y, 2 + x - reach, 14 + y - (b.mouth ? 4 : 0), m.horn);
+      c.FillRect(8 + x - reach, 16 + y, 9 + x - reach, 18 + y, 0xFF5A3A20);
+      c.FillCircle(14 + x, 7 + y, 4.5, bone);                              // the skull
+      c.FillRect(12 + x, 10 + y, 16 + x, 12 + y, bone);
+      for (int t = 12; t <= 16; t += 2) c.Set(t + x, 12 + y, 0xFF201818);
+      if (b.eyesClosed) {
+        c.FillRect(11 + x, 7 + y, 13 + x, 7 + y, 0xFF201818);
+      } else {
+        c.FillRect(11 + x, 6 + y, 13 + x, 8 + y, 0xFF201818);
+        c.Set(12 + x, 7 + y, m.eye);
+        c.FillRect(15 + x, 6 + y, 16 + x, 8 + y, 0xFF201818);
+      }
+      break;
+    }
+    case Form::kGhost: {
+      // A hooded shape of cold mist (body colour, belly the paler inside) drifting above the
+      // ground, its tail waving, hollow eyes lit in the eye colour and long arms reaching ahead.
+      if (b.down) {
+        c.FillEllipse(16, 28, 12, 2.5, Mix(m.body, 0xFF000000, 0.1));
+        c.FillEllipse(16, 27, 7, 1.5, m.belly);
+        break;
+      }
+      int x = b.dx, y = b.dy + (b.step == 1 ? -2 : b.step == 2 ? 1 : 0);
+      for (int row = 0; row < 12; ++row) {                                  // the wavy tail
+        double half = 8 * b.wide - row * 0.5;
+        int cx = 17 + x + int(std::lround(2 * std::sin((row + b.step * 2) * 0.9)));
+        c.FillRect(int(cx - half), 16 + y + row, int(cx + half), 16 + y + row, row > 9 ? m.belly : m.body);
+      }
+      c.FillEllipse(16 + x, 12 + y, 8 * b.wide, 8 * b.tall, m.body);        // hood and head
+      c.FillEllipse(13 + x, 13 + y, 4.5, 5, Shade(m.body, 0.55));            // the dark face
+      int reach = b.mouth ? 4 : 0;
+      c.Line(10 + x, 17 + y, 3 + x - reach, 15 + y, m.body);                // arms
+      c.Line(10 + x, 18 + y, 3 + x - reach, 16 + y, m.belly);
+      c.Line(12 + x, 19 + y, 5 + x - reach, 20 + y, Shade(m.body, 0.85));
+      if (b.eyesClosed) {
+        c.FillRect(10 + x, 13 + y, 15 + x, 13 + y, 0xFF201818);
+      } else {
+        c.FillRect(10 + x, 12 + y, 11 + x, 13 + y, m.eye);
+        c.FillRect(14 + x, 12 + y, 15 + x, 13 + y, m.eye);
+      }
+      if (b.mouth) c.FillEllipse(12.5 + x, 16 + y, 1.5, 1, 0xFF201818);
+      break;
+    }
+    case Form::kGargoyle: {
+      // A crouching beast of stone (body colour, belly the lighter faces) on bat's wings, horns
+      // in the horn colour, its eyes the only living thing about it.
+      if (b.down) {
+        c.FillEllipse(17, 26, 10, 3.5, m.body);
+        c.FillEllipse(24, 23, 6, 2, Shade(m.body, 0.8));
+        c.FillCircle(7, 26, 3.5, m.body);
+        c.Line(6, 23, 4, 21, m.horn);
+        break;
+      }
+      int x = b.dx, y = b.dy + (b.step == 2 ? -2 : 0);
+      bool up = b.step != 1;
+      Color wing = Shade(m.body, 0.75);
+      for (int i = 0; i < 10; ++i) {                                        // the wing behind
+        int wx = 16 + x + i;
+        int top = up ? 4 + y + i / 2 : 12 + y + i / 3;
+        c.FillRect(wx, top, wx, 17 + y, i % 3 == 2 ? Shade(wing, 0.8) : wing);
+      }
+      c.FillRect(12 + x, 24 + y, 15 + x, 28, Shade(m.body, 0.85));          // haunches and feet
+      c.FillRect(19 + x, 24 + y, 22 + x, 28, Shade(m.body, 0.7));
+      c.FillEllipse(17 + x, 20 + y, 8 * b.wide, 6 * b.tall, m.body);
+      c.FillEllipse(15 + x, 21 + y, 4, 3, m.belly);
+      c.Line(24 + x, 23 + y, 30 + x, 26 + y, m.body);                       // the tail
+      c.FillRect(29 + x, 25 + y, 30 + x, 27 + y, m.horn);
+      int reach = b.mouth ? 3 : 0;
+      c.Line(11 + x, 20 + y, 5 + x - reach, 24 + y, m.body);                // fore claws
+      c.FillRect(3 + x - reach, 24 + y, 6 + x - reach, 25 + y, m.horn);
+      c.FillCircle(9 + x, 13 + y, 5, m.body);                               // the head
+      c.FillRect(3 + x, 13 + y, 7 + x, 16 + y, m.body);
+      c.Line(9 + x, 9 + y, 6 + x, 3 + y, m.horn);                           // horns
+      c.Line(11 + x, 9 + y, 12 + x, 3 + y, m.horn);
+      c.FillRect(3 + x, 16 + y, 3 + x, 16 + y, 0xFFFFFFFF);
+      Eye(c, 7 + x, 12 + y, m, b.eyesClosed);
+      if (b.mouth) c.FillRect(3 + x, 17 + y, 7 + x, 17 + y, 0xFF401818);
+      break;
+    }
+    case Form::kMinotaur: {
+      // A bull's head (body colour, horns in the horn colour) on a giant's shoulders, a belt
+      // and kilt in the belly colour, and a great axe held high.
+      if (b.down) {
+        c.FillEllipse(18, 26, 11, 4, m.body);
+        c.FillCircle(6, 25, 4, m.body);
+        c.Line(4, 22, 2, 19, m.horn);
+        c.FillEllipse(20, 27, 5, 2, m.belly);
+        c.Line(24, 29, 31, 22, 0xFF5A3A20);
+        break;
+      }
+      int x = b.dx, y = b.dy;
+      int swing = b.step == 1 ? 2 : b.step == 2 ? -2 : 0;
+      c.FillRect(12 + x - swing, 22 + y, 15 + x - swing, 29, Shade(m.body, 0.9));   // legs
+      c.FillRect(18 + x + swing, 22 + y, 21 + x + swing, 29, Shade(m.body, 0.7));
+      c.FillRect(23 + x, 11 + y, 26 + x, 20 + y, Shade(m.body, 0.7));             // far arm
+      c.FillRect(11 + x, 19 + y, 22 + x, 23 + y, m.belly);                        // the kilt
+      c.FillEllipse(17 + x, 15 + y, 7 * b.wide, 6 * b.tall, Shade(m.body, 1.2));  // the bare chest
+      c.Line(17 + x, 11 + y, 17 + x, 17 + y, Shade(m.body, 0.9));
+      c.FillRect(11 + x, 19 + y, 22 + x, 19 + y, Shade(m.belly, 0.6));            // the belt
+      // The axe: raised over the shoulder at rest, swung down and forward in the strike.
+      const Color haft = 0xFF5A3A20, blade = 0xFFC8CCD4, edge = 0xFF6A6E78;
+      if (b.mouth) {
+        c.Line(9 + x, 15 + y, 1 + x, 23 + y, haft);
+        c.FillEllipse(2 + x, 26 + y, 2.5, 3.5, blade);
+        c.Line(0 + x, 24 + y, 0 + x, 28 + y, edge);
+      } else {
+        c.Line(9 + x, 19 + y, 3 + x, 5 + y, haft);
+        c.FillEllipse(3 + x, 4 + y, 2.5, 3.5, blade);
+        c.Line(1 + x, 2 + y, 1 + x, 6 + y, edge);
+      }
+      c.FillRect(8 + x, 14 + y, 11 + x, 19 + y, m.body);                          // near arm
+      c.FillRect(12 + x, 10 + y, 15 + x, 12 + y, m.body);                         // the neck
+      c.FillCircle(12 + x, 8 + y, 4, m.body);                                    // the head
+      c.FillEllipse(8 + x, 10 + y, 2.5, 2, Shade(m.body, 1.35));                 // the muzzle
+      c.Set(7 + x, 10 + y, 0xFF201818);
+      c.Line(10 + x, 5 + y, 8 + x, 2 + y, m.horn);                               // horns
+      c.Line(9 + x, 5 + y, 7 + x, 1 + y, m.horn);
+      c.Line(14 + x, 5 + y, 17 + x, 2 + y, m.horn);
+      c.Line(14 + x, 4 + y, 16 + x, 1 + y, m.horn);
+      c.FillRect(15 + x, 7 + y, 16 + x, 8 + y, Shade(m.body, 0.7));              // ear
+      Eye(c, 11 + x, 7 + y, m, b.eyesClosed);
+      if (b.mouth) c.FillRect(7 + x, 12 + y, 9 + x, 12 + y, 0xFF401818);
+      break;
+    }
   }
   if (b.glow)
     for (auto [gx, gy] : {std::pair{6, 6}, {10, 3}, {24, 5}, {27, 9}}) {
@@ -567,9 +714,13 @@ bool DrawMonsters(const std::string& recipePath, std::vector<OutputFile>* files,
     else if (form == "hermit") m.form = Form::kHermit;
     else if (form == "squid") m.form = Form::kSquid;
     else if (form == "hydra") m.form = Form::kHydra;
+    else if (form == "skeleton") m.form = Form::kSkeleton;
+    else if (form == "ghost") m.form = Form::kGhost;
+    else if (form == "gargoyle") m.form = Form::kGargoyle;
+    else if (form == "minotaur") m.form = Form::kMinotaur;
     else {
       *error = line.Where() + ": forms are slime, beast, bat, hare, bee, mushroom, spider, treant, bird, harpy, griffin, "
-                              "scorpion, golem, hermit, squid and hydra";
+                              "scorpion, golem, hermit, squid, hydra, skeleton, ghost, gargoyle and minotaur";
       return false;
     }
     Options o;

@@ -43,6 +43,25 @@ Image SkyBackground(bool overcast) {
   return img;
 }
 
+// The sky over the fort on the cape at dusk: long flat bars of cloud that no wind moves,
+// dull rose over slate, with a few early stars between them.
+Image DuskBackground() {
+  const int w = 640, h = 480;
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double n = Fbm(x, y * 4, w, h * 4, 3, 10, 4, 41);
+      Color c = n > 0.6 ? 0xFFC88A80 : n > 0.54 ? 0xFF9A6A74 : n > 0.47 ? 0xFF5E4E66 : 0xFF3C3A52;
+      img.Set(x, y, c);
+    }
+  Rng rng(4);
+  for (int i = 0; i < 90; ++i) {
+    int x = rng.Below(w), y = rng.Below(h);
+    if (img.Get(x, y) == 0xFF3C3A52) img.Set(x, y, 0xFFE8E0D0);
+  }
+  return img;
+}
+
 Image StarBackground() {
   const int w = 640, h = 480;
   Image img(w, h);
@@ -135,6 +154,9 @@ Image Battlefield(const std::string& style) {
   } else if (style == "seacave") {
     // The grotto under the lighthouse: dark wet rock above, sea water lying on the stone floor.
     s = {0xFF101A20, 0xFF1C2C34, 0xFF24363E, 0xFF2E444C, 0xFF3E5A60, 0xFF2C4A58, 0xFF4E747A, 0xFF6AA0B0, 236};
+  } else if (style == "fort") {
+    // The fort's court at dusk: a still rose sky over broken battlements, worn flagstones.
+    s = {0xFF4A4460, 0xFFC8908A, 0xFF4A4650, 0xFF5E5A56, 0xFF8A8478, 0xFF746E64, 0xFF9C968A, 0xFF5A7A3A, 244};
   } else if (style == "cave") {
     s = {0xFF1A1614, 0xFF2A2420, 0xFF3A322C, 0xFF4A4038, 0xFF6A5E52, 0xFF54493E, 0xFF7C7062, 0xFF3E3630, 236};
   } else {
@@ -162,6 +184,11 @@ Image Battlefield(const std::string& style) {
                                : Ridge(x, s.horizon - 20, style == "cave" || style == "seacave" ? 150 : 90, w, 31, 5);
     int near = style == "shore" ? s.horizon - 6
                                 : Ridge(x, s.horizon + 4, style == "forest" ? 70 : 40, w, 47, style == "forest" ? 40 : 9);
+    if (style == "fort") {
+      // Battlements: merlons every 48 pixels, a breach here and there.
+      far = s.horizon - 110 + ((x % 48) < 24 ? -16 : 0) + int(40 * std::max(0.0, Fbm(x, 0, w, 1, 8, 1, 2, 73) - 0.55) * 4);
+      near = s.horizon - 4 - int(24 * Fbm(x, 0, w, 1, 40, 1, 2, 77));
+    }
     for (int y = std::max(0, far); y < s.horizon + 8; ++y) img.Set(x, y, y < near ? s.far : s.near);
     if (style == "cave" || style == "seacave") {
       // Rock hanging from the roof.
@@ -234,18 +261,19 @@ bool DrawScenery(const std::string& recipePath, std::vector<OutputFile>* files, 
     }
     const std::string& style = line.words[2];
     if (verb == "background") {
-      if (style != "sky" && style != "overcast" && style != "stars" && style != "mist") {
-        *error = line.Where() + ": background styles are sky, overcast, stars and mist";
+      if (style != "sky" && style != "overcast" && style != "stars" && style != "mist" && style != "dusk") {
+        *error = line.Where() + ": background styles are sky, overcast, stars, mist and dusk";
         return false;
       }
       path = "background/bg" + std::to_string(number) + ".bmp";
       img = style == "stars"  ? StarBackground()
             : style == "mist" ? MistBackground()
+            : style == "dusk" ? DuskBackground()
                               : SkyBackground(style == "overcast");
     } else {
       if (style != "meadow" && style != "forest" && style != "snow" && style != "cave" && style != "barren" &&
-          style != "shore" && style != "seacave") {
-        *error = line.Where() + ": battlefield styles are meadow, forest, snow, cave, barren, shore and seacave";
+          style != "shore" && style != "seacave" && style != "fort") {
+        *error = line.Where() + ": battlefield styles are meadow, forest, snow, cave, barren, shore, seacave and fort";
         return false;
       }
       char name[32];

@@ -814,6 +814,116 @@ void Cascade(PaintContext& c) {
   t.FillEllipse(15.5, 30, 11, 2.5, 0xFFF4FAFF);
 }
 
+// The old fort on the cape: worn flagstones (weeds in the cracks for "b"), crumbling walls
+// stained by the sea air, and the works of its gates; below it the damp shadow corridor.
+void FortFloor(PaintContext& c) {
+  Image& t = c.tile;
+  t.Fill(0xFF8A8478);
+  for (int by = 0; by < 2; ++by)
+    for (int bx = 0; bx < 2; ++bx) {
+      int x0 = bx * 16 + (by ? 8 : 0), y0 = by * 16;
+      for (int k = 0; k < 2; ++k) {
+        int x = (x0 + k * 15) % 32;
+        t.FillRect(x, y0, x, y0 + 15, 0xFF6A645A);
+      }
+      t.FillRect(0, y0 + 15, 31, y0 + 15, 0xFF6A645A);
+      t.FillRect(0, y0, 31, y0, 0xFF9C968A);
+    }
+  Speckle(t, c.rng, 40, 0xFF7C766A, 0xFF989286);
+  // A crack or two across the stones.
+  int x = 4 + c.rng.Below(22), y = 3 + c.rng.Below(20);
+  t.Line(x, y, x + 4, y + 3, 0xFF5A544C);
+  t.Line(x + 4, y + 3, x + 3, y + 7, 0xFF5A544C);
+  if (c.Arg(0, "") == "b")
+    for (int i = 0; i < 5; ++i) {
+      int gx = c.rng.Below(28) + 2, gy = (i % 2) * 16 + 14 + (i > 2 ? 0 : 1);
+      t.Line(gx, gy, gx - 1, gy - 3, 0xFF5A7A3A);
+      t.Line(gx + 1, gy, gx + 2, gy - 2, 0xFF6A8A44);
+    }
+}
+
+void FortWall(PaintContext& c) {
+  Bricks(c.tile, 0xFF5A5650, 0xFF33312E, 8, 16);
+  Speckle(c.tile, c.rng, 24, 0xFF4C4944, 0xFF6C6760);
+  // Salt stains running down and a broken corner.
+  for (int i = 0; i < 3; ++i) {
+    int x = c.rng.Below(28) + 2;
+    c.tile.FillRect(x, 0, x, 6 + c.rng.Below(14), 0xFF8A8E86);
+  }
+  if (c.rng.Below(2)) c.tile.FillRect(26, 0, 31, 4, 0xFF3A3734);
+}
+
+void HallFloor(PaintContext& c) {
+  Image& t = c.tile;
+  t.Fill(0xFF4A4E58);
+  for (int by = 0; by < 2; ++by) {
+    t.FillRect(0, by * 16 + 15, 31, by * 16 + 15, 0xFF363A42);
+    t.FillRect(by ? 8 : 24, by * 16, by ? 8 : 24, by * 16 + 15, 0xFF363A42);
+  }
+  Speckle(t, c.rng, 36, 0xFF40444E, 0xFF565A66);
+  // Damp patches.
+  for (int i = 0; i < 2; ++i) t.FillEllipse(6 + c.rng.Below(20), 6 + c.rng.Below(20), 3, 1.5, 0xFF3E4A56);
+}
+
+void HallWall(PaintContext& c) {
+  Bricks(c.tile, 0xFF3C3E48, 0xFF24262C, 8, 16);
+  Speckle(c.tile, c.rng, 20, 0xFF34363E, 0xFF4A4C58);
+  for (int i = 0; i < 2; ++i) {
+    int x = c.rng.Below(28) + 2;
+    c.tile.FillRect(x, 4 + c.rng.Below(6), x, 31, 0xFF4A5A6A);  // water seeping down
+  }
+}
+
+// An iron grate in a stone frame: down it fills the opening, up only its teeth show.
+void Portcullis(PaintContext& c) {
+  Image& t = c.tile;
+  t.FillRect(0, 0, 3, 31, 0xFF5A5650);
+  t.FillRect(28, 0, 31, 31, 0xFF5A5650);
+  t.FillRect(0, 0, 31, 3, 0xFF5A5650);
+  const Color iron = 0xFF3A3A40, glint = 0xFF6A6A74;
+  int bottom = c.Arg(0, "closed") == "closed" ? 31 : 7;
+  for (int x = 6; x < 28; x += 5) {
+    t.FillRect(x, 4, x + 1, bottom, iron);
+    t.Set(x, 5, glint);
+    t.FillRect(x, bottom, x + 1, bottom, 0xFF26262A);
+  }
+  for (int y = 8; y < bottom; y += 7) t.FillRect(4, y, 27, y + 1, iron);
+}
+
+void Winch(PaintContext& c) {
+  Image& t = c.tile;
+  t.FillRect(5, 10, 7, 27, 0xFF5A3A20);   // the posts
+  t.FillRect(24, 10, 26, 27, 0xFF5A3A20);
+  t.FillEllipse(16, 17, 9, 6, 0xFF8A6238);  // the drum, wound with rope
+  for (int x = 9; x < 24; x += 3) t.Line(x, 12, x + 1, 22, 0xFFC8B070);
+  t.Line(26, 17, 30, 11, 0xFF505058);      // the crank
+  t.FillRect(29, 9, 31, 11, 0xFF505058);
+  t.Line(16, 23, 16, 31, 0xFFC8B070);      // the rope down to the chain
+}
+
+// The black banner of the knights who hold the fort: black cloth, a grey tower on it.
+void Banner(PaintContext& c) {
+  Image& t = c.tile;
+  t.FillRect(6, 2, 25, 3, 0xFF5A3A20);
+  t.FillRect(8, 4, 23, 27, 0xFF18181C);
+  for (int x = 8; x <= 23; ++x)
+    if ((x / 2) % 2 == 0) t.FillRect(x, 27, x, 29, 0xFF18181C);
+  t.FillRect(13, 10, 18, 21, 0xFF8A8A92);
+  for (int x = 12; x <= 19; x += 2) t.FillRect(x, 8, x, 9, 0xFF8A8A92);
+  t.FillRect(15, 17, 16, 21, 0xFF18181C);
+}
+
+void Rubble(PaintContext& c) {
+  Image& t = c.tile;
+  const Color stone = 0xFF7A746A, dark = 0xFF5A544C, light = 0xFF9C968A;
+  for (int i = 0; i < 7; ++i) {
+    int x = 6 + c.rng.Below(20), y = 12 + c.rng.Below(14);
+    double rx = 3 + c.rng.Below(4), ry = 2 + c.rng.Below(3);
+    t.FillEllipse(x, y, rx, ry, i % 2 ? stone : dark);
+    t.FillRect(x - 1, int(y - ry), x + 1, int(y - ry), light);
+  }
+}
+
 void Placeholder(PaintContext& c) {
   for (int y = 0; y < kTile; ++y)
     for (int x = 0; x < kTile; ++x) c.tile.Set(x, y, ((x / 8 + y / 8) % 2) ? 0xFF202020 : 0xFF606060);
@@ -893,6 +1003,14 @@ const std::map<std::string, PainterInfo>& Painters() {
       {"searock", {SeaRock, false, {}}},
       {"seamouth", {SeaMouth, false, {}}},
       {"cascade", {Cascade, true, {}}},
+      {"fortfloor", {FortFloor, false, {{"a", "b"}}}},
+      {"fortwall", {FortWall, false, {}}},
+      {"hallfloor", {HallFloor, false, {}}},
+      {"hallwall", {HallWall, false, {}}},
+      {"portcullis", {Portcullis, true, {{"closed", "open"}}}},
+      {"winch", {Winch, true, {}}},
+      {"banner", {Banner, true, {}}},
+      {"rubble", {Rubble, true, {}}},
   };
   return painters;
 }
