@@ -4,8 +4,8 @@
 // keeps UTF-8 literals), so names stay within seven full-width characters.
 #include "battle/unit_tables.h"
 
-// Enemy numbers 1..45 are the beasts of the demo world; 46..90 their tougher
-// kin of other regions and 91..134 their cursed forms. Row 0 names no enemy.
+// Enemy numbers 1..44 are the beasts of the world and 45 the knight ザイン; 46..90 the
+// beasts' tougher kin of other regions and 91..134 their cursed forms. Row 0 names no enemy.
 constinit const char gEnemyNames[kEnemyNameCount][kTableTextSize] = {
   /*   0 */ " ",
   /*   1 */ "ツノウサギ",
@@ -52,7 +52,7 @@ constinit const char gEnemyNames[kEnemyNameCount][kTableTextSize] = {
   /*  42 */ "リッチ",
   /*  43 */ "ヒドラ",
   /*  44 */ "ドラゴン",
-  /*  45 */ "機械兵",
+  /*  45 */ "ザイン",
   /*  46 */ "赤ツノウサギ",
   /*  47 */ "青コケイノシシ",
   /*  48 */ "黒ミツバチ",
