@@ -866,8 +866,8 @@ void HallFloor(PaintContext& c) {
 }
 
 void HallWall(PaintContext& c) {
-  Bricks(c.tile, 0xFF3C3E48, 0xFF24262C, 8, 16);
-  Speckle(c.tile, c.rng, 20, 0xFF34363E, 0xFF4A4C58);
+  Bricks(c.tile, 0xFF2E3038, 0xFF18191E, 8, 16);
+  Speckle(c.tile, c.rng, 20, 0xFF26282E, 0xFF3C3E48);
   for (int i = 0; i < 2; ++i) {
     int x = c.rng.Below(28) + 2;
     c.tile.FillRect(x, 4 + c.rng.Below(6), x, 31, 0xFF4A5A6A);  // water seeping down
