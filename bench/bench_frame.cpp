@@ -70,18 +70,30 @@ double NowMs() {
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-// before runs untimed ahead of each frame.
-double TimeFrames(const std::function<void()>& draw, const std::function<void()>& before = nullptr,
-                  int frames = kFrames) {
-  std::vector<double> ms;
+// CPU time of this process (all its threads).
+double CpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+// Medians of the CPU time per frame, by name, for the report.
+std::vector<std::pair<const char*, double>> gCpu;
+
+// before runs untimed ahead of each frame. Returns the median wall time.
+double TimeFrames(const char* name, const std::function<void()>& draw,
+                  const std::function<void()>& before = nullptr, int frames = kFrames) {
+  std::vector<double> ms, cpu;
   for (int f = 0; f < frames; ++f) {
     if (before) before();
-    double t0 = NowMs();
+    double t0 = NowMs(), c0 = CpuMs();
     gDx.BeginFrame();
     draw();
     gDx.EndFrame();  // presents into the window
     ms.push_back(NowMs() - t0);
+    cpu.push_back(CpuMs() - c0);
   }
+  if (name) gCpu.push_back({name, Median(cpu)});
   return Median(ms);
 }
 
@@ -173,27 +185,27 @@ int main(int argc, char** argv) {
   };
 
   // Warm up caches (the glyph cache included), then measure.
-  TimeFrames([&] {
+  TimeFrames(nullptr, [&] {
     drawSprites();
     drawWipe();
     drawText();
   });
-  double sprites_ms = TimeFrames(drawSprites);
-  double wipe_ms = TimeFrames(drawWipe);
-  double text_ms = TimeFrames(drawText);
-  double empty_ms = TimeFrames([] {});
-  double frame_ms = TimeFrames([&] {
+  double sprites_ms = TimeFrames("sprites", drawSprites);
+  double wipe_ms = TimeFrames("wipe", drawWipe);
+  double text_ms = TimeFrames("text", drawText);
+  double empty_ms = TimeFrames("clear and present", [] {});
+  double frame_ms = TimeFrames("heaviest frame", [&] {
     drawSprites();
     drawWipe();
     drawText();
   });
-  double turned_ms = TimeFrames(drawTurned);
-  double turnedWipe_ms = TimeFrames([&] {
+  double turned_ms = TimeFrames("rotated sprites", drawTurned);
+  double turnedWipe_ms = TimeFrames("rotated sprites and wipe", [&] {
     drawTurned();
     drawWipe();
   });
   // A new font before each frame: every glyph is rendered again.
-  double cold_ms = TimeFrames(drawText, [] { gDx.CreateTextFont(0, 15, " "); }, 30);
+  double cold_ms = TimeFrames("cold text", drawText, [] { gDx.CreateTextFont(0, 15, " "); }, 30);
 
   auto share = [](double ms) { return ms / kFrameMs; };
   std::printf("%s kernels, presented on SDL's %s video driver\n", setNames[int(plat::ActiveKernelSet())],
@@ -208,6 +220,9 @@ int main(int argc, char** argv) {
               turned_ms, share(turned_ms), turnedWipe_ms, share(turnedWipe_ms));
   std::printf("40 text lines, glyph cache empty (median of 30): %.3f ms (%.3f of a frame)\n", cold_ms,
               share(cold_ms));
+  std::printf("CPU time per frame (median, all threads):");
+  for (const auto& [name, ms] : gCpu) std::printf(" %s %.3f ms;", name, ms);
+  std::printf("\n");
   if (textShown != 40) std::printf("  text: %d of 40 lines drawn (no font available?)\n", textShown);
 
   sheet.Release();

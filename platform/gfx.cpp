@@ -41,11 +41,7 @@ bool Finite(const Vertex& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
 }
 
-int Wrap(int64_t i, int size, bool pow2) {
-  if (pow2) return int(i & (size - 1));
-  int64_t r = i % size;
-  return int(r < 0 ? r + size : r);
-}
+using gfx::Wrap;
 
 // Texel index of a texture coordinate in texels (floor, wrapped).
 int TexelIndex(double t, int size, bool pow2) {
@@ -98,9 +94,7 @@ BlendState MakeBlend(bool on, BlendFactor src, BlendFactor dst) {
   return b;
 }
 
-uint32_t SelectDiffusePixel(uint32_t texel, uint32_t color) {
-  return (color & 0x00FFFFFFu) | gfx::Div255((texel >> 24) * (color >> 24)) << 24;
-}
+using gfx::SelectDiffusePixel;
 
 // A plane a(x, y) = a0 + dx (x - x0) + dy (y - y0) over one triangle.
 struct Plane {
@@ -270,6 +264,23 @@ void DrawTriangle(const Pipe& p, const Vertex* tv[3], const int64_t X[3], const 
   uint32_t* colors = gScratch.colors.data();
   uint32_t* shaded = gScratch.shaded.data();
 
+  gfx::TexturedSpan span{};
+  if (p.tex) {
+    span.texels = p.tex->pixels.data();
+    span.width = tw;
+    span.height = th;
+    span.pow2x = p.texPow2x;
+    span.pow2y = p.texPow2y;
+    double du = std::isfinite(pu.dx) ? std::clamp(pu.dx, -kStepLimit, kStepLimit) : 0.0;
+    double dv = std::isfinite(pv.dx) ? std::clamp(pv.dx, -kStepLimit, kStepLimit) : 0.0;
+    span.du = int64_t(du * 4294967296.0);
+    span.dv = int64_t(dv * 4294967296.0);
+    span.color = c0;
+    span.selectDiffuse = p.selectDiffuse;
+    span.fetched = texels;
+    span.shaded = shaded;
+  }
+
   for (int64_t py = row0; py <= row1; ++py) {
     int64_t left = 0, right = width;  // [left, right)
     int64_t Py = py * kSub;
@@ -301,17 +312,14 @@ void DrawTriangle(const Pipe& p, const Vertex* tv[3], const int64_t X[3], const 
       v -= std::floor(v / th) * th;
       if (!(u >= 0 && u <= tw)) u = 0;  // a degenerate plane gives no usable value
       if (!(v >= 0 && v <= th)) v = 0;
-      int64_t fu = int64_t(u * 4294967296.0), fv = int64_t(v * 4294967296.0);
-      double du = std::isfinite(pu.dx) ? std::clamp(pu.dx, -kStepLimit, kStepLimit) : 0.0;
-      double dv = std::isfinite(pv.dx) ? std::clamp(pv.dx, -kStepLimit, kStepLimit) : 0.0;
-      int64_t su = int64_t(du * 4294967296.0), sv = int64_t(dv * 4294967296.0);
-      for (int i = 0; i < n; ++i, fu += su, fv += sv)
-        texels[i] = p.tex->Row(Wrap(fv >> 32, th, p.texPow2y))[Wrap(fu >> 32, tw, p.texPow2x)];
+      span.u = int64_t(u * 4294967296.0);
+      span.v = int64_t(v * 4294967296.0);
+      if (flat) {
+        p.k->texturedSpan(dst, span, n, p.blend);
+        continue;
+      }
+      gfx::FetchTexels(span, n, texels);
       tx = texels;
-    }
-    if (flat) {
-      p.k->blendSpan(dst, CombineConst(p, tx, c0, n, shaded), n, p.blend);
-      continue;
     }
     // Gouraud: each channel rounded to the nearest step, held to 0..255.
     int64_t acc[4], step[4];

@@ -58,6 +58,12 @@ uint32_t BlendPixel(uint32_t s, uint32_t d, const BlendState& b) {
   return s;
 }
 
+void FetchTexels(const TexturedSpan& t, int n, uint32_t* out) {
+  int64_t u = t.u, v = t.v;
+  for (int i = 0; i < n; ++i, u += t.du, v += t.dv)
+    out[i] = t.texels[size_t(Wrap(v >> 32, t.height, t.pow2y)) * size_t(t.width) + size_t(Wrap(u >> 32, t.width, t.pow2x))];
+}
+
 namespace {
 
 // Portable kernels: one pixel at a time.
@@ -109,7 +115,27 @@ void ModulateConstPortable(uint32_t* out, const uint32_t* texel, uint32_t color,
   for (int i = 0; i < n; ++i) out[i] = ModulatePixel(texel[i], color);
 }
 
-const Kernels kPortable = {BlendSpanPortable, BlendConstPortable, ModulateConstPortable};
+// Fetch, combine and blend as three passes through the given kernels.
+void TexturedSpanPasses(uint32_t* dst, const TexturedSpan& t, int n, const BlendState& b,
+                        void (*modulate)(uint32_t*, const uint32_t*, uint32_t, int),
+                        void (*blend)(uint32_t*, const uint32_t*, int, const BlendState&)) {
+  FetchTexels(t, n, t.fetched);
+  const uint32_t* src = t.fetched;
+  if (t.selectDiffuse) {
+    for (int i = 0; i < n; ++i) t.shaded[i] = SelectDiffusePixel(t.fetched[i], t.color);
+    src = t.shaded;
+  } else if (t.color != 0xFFFFFFFFu) {
+    modulate(t.shaded, t.fetched, t.color, n);
+    src = t.shaded;
+  }
+  blend(dst, src, n, b);
+}
+
+void TexturedSpanPortable(uint32_t* dst, const TexturedSpan& t, int n, const BlendState& b) {
+  TexturedSpanPasses(dst, t, n, b, ModulateConstPortable, BlendSpanPortable);
+}
+
+const Kernels kPortable = {BlendSpanPortable, BlendConstPortable, ModulateConstPortable, TexturedSpanPortable};
 
 #ifdef PLAT_GFX_X86
 
@@ -227,9 +253,13 @@ AVX2 void ModulateConstAvx2(uint32_t* out, const uint32_t* texel, uint32_t color
   }
 }
 
+AVX2 void TexturedSpanAvx2(uint32_t* dst, const TexturedSpan& t, int n, const BlendState& b) {
+  TexturedSpanPasses(dst, t, n, b, ModulateConstAvx2, BlendSpanAvx2);
+}
+
 #undef AVX2
 
-const Kernels kAvx2 = {BlendSpanAvx2, BlendConstAvx2, ModulateConstAvx2};
+const Kernels kAvx2 = {BlendSpanAvx2, BlendConstAvx2, ModulateConstAvx2, TexturedSpanAvx2};
 
 // AVX-512 kernels: sixteen pixels at a time, the last ones under a mask.
 
@@ -294,21 +324,85 @@ AVX512 void BlendConstAvx512(uint32_t* dst, uint32_t color, int n, const BlendSt
   }
 }
 
-AVX512 void ModulateConstAvx512(uint32_t* out, const uint32_t* texel, uint32_t color, int n) {
+// t × c per channel (c in 16-bit lanes), divided by 255.
+AVX512 inline __m512i Modulate16(__m512i t, __m512i c) {
   const __m512i zero = _mm512_setzero_si512();
-  __m512i c = _mm512_unpacklo_epi8(_mm512_set1_epi32(int(color)), zero);
+  __m512i lo = Div255x32(_mm512_mullo_epi16(_mm512_unpacklo_epi8(t, zero), c));
+  __m512i hi = Div255x32(_mm512_mullo_epi16(_mm512_unpackhi_epi8(t, zero), c));
+  return _mm512_packus_epi16(lo, hi);
+}
+
+AVX512 void ModulateConstAvx512(uint32_t* out, const uint32_t* texel, uint32_t color, int n) {
+  __m512i c = _mm512_unpacklo_epi8(_mm512_set1_epi32(int(color)), _mm512_setzero_si512());
   for (int i = 0; i < n; i += 16) {
     __mmask16 m = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
     __m512i t = _mm512_maskz_loadu_epi32(m, texel + i);
-    __m512i lo = Div255x32(_mm512_mullo_epi16(_mm512_unpacklo_epi8(t, zero), c));
-    __m512i hi = Div255x32(_mm512_mullo_epi16(_mm512_unpackhi_epi8(t, zero), c));
-    _mm512_mask_storeu_epi32(out + i, m, _mm512_packus_epi16(lo, hi));
+    _mm512_mask_storeu_epi32(out + i, m, Modulate16(t, c));
+  }
+}
+
+// Lane k of lo holds a + k d, of hi a + (k + 8) d.
+AVX512 inline void StepLanes(int64_t a, int64_t d, __m512i* lo, __m512i* hi) {
+  *lo = _mm512_add_epi64(_mm512_set1_epi64(a), _mm512_set_epi64(7 * d, 6 * d, 5 * d, 4 * d, 3 * d, 2 * d, d, 0));
+  *hi = _mm512_add_epi64(*lo, _mm512_set1_epi64(8 * d));
+}
+
+// Sixteen pixels at a time in one pass: texel indices from the 32.32
+// coordinates held in 64-bit lanes (their integer parts are the odd 32-bit
+// words), a gather, the diffuse colour and the blend, all in registers. Sides
+// that are not powers of two, and blends other than copy and alpha, take the
+// passes.
+AVX512 void TexturedSpanAvx512(uint32_t* dst, const TexturedSpan& t, int n, const BlendState& b) {
+  if (!t.pow2x || !t.pow2y || (b.kind != BlendKind::kCopy && b.kind != BlendKind::kAlpha)) {
+    TexturedSpanPasses(dst, t, n, b, ModulateConstAvx512, BlendSpanAvx512);
+    return;
+  }
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i amask = _mm512_set1_epi32(int(0xFF000000u));
+  const __m512i high = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+  const __m512i umask = _mm512_set1_epi32(t.width - 1), vmask = _mm512_set1_epi32(t.height - 1);
+  const __m128i rowShift = _mm_cvtsi32_si128(__builtin_ctz(unsigned(t.width)));
+  __m512i u0, u1, v0, v1;
+  StepLanes(t.u, t.du, &u0, &u1);
+  StepLanes(t.v, t.dv, &v0, &v1);
+  const __m512i du16 = _mm512_set1_epi64(16 * t.du);
+  const __m512i dv16 = _mm512_set1_epi64(16 * t.dv);
+  const bool modulate = t.selectDiffuse || t.color != 0xFFFFFFFFu;
+  const __m512i c = _mm512_unpacklo_epi8(_mm512_set1_epi32(int(t.color)), zero);
+  const __m512i rgb = _mm512_set1_epi32(int(t.color & 0x00FFFFFFu));
+  const bool copy = b.kind == BlendKind::kCopy;
+  for (int i = 0; i < n; i += 16) {
+    __mmask16 m = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
+    __m512i iu = _mm512_and_si512(_mm512_permutex2var_epi32(u0, high, u1), umask);
+    __m512i iv = _mm512_and_si512(_mm512_permutex2var_epi32(v0, high, v1), vmask);
+    __m512i at = _mm512_or_si512(_mm512_maskz_sll_epi32(0xFFFF, iv, rowShift), iu);
+    __m512i s = _mm512_mask_i32gather_epi32(zero, m, at, t.texels, 4);
+    u0 = _mm512_add_epi64(u0, du16);
+    u1 = _mm512_add_epi64(u1, du16);
+    v0 = _mm512_add_epi64(v0, dv16);
+    v1 = _mm512_add_epi64(v1, dv16);
+    if (modulate) {
+      s = Modulate16(s, c);
+      if (t.selectDiffuse) s = _mm512_or_si512(_mm512_and_si512(s, amask), rgb);
+    }
+    if (copy) {
+      _mm512_mask_storeu_epi32(dst + i, m, s);
+      continue;
+    }
+    __m512i a = _mm512_and_si512(s, amask);
+    if (_mm512_mask_cmpeq_epi32_mask(m, a, amask) == m) {
+      _mm512_mask_storeu_epi32(dst + i, m, s);
+      continue;
+    }
+    if (_mm512_mask_test_epi32_mask(m, a, amask) == 0) continue;  // all clear
+    __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
+    _mm512_mask_storeu_epi32(dst + i, m, LerpAlpha16(s, d));
   }
 }
 
 #undef AVX512
 
-const Kernels kAvx512 = {BlendSpanAvx512, BlendConstAvx512, ModulateConstAvx512};
+const Kernels kAvx512 = {BlendSpanAvx512, BlendConstAvx512, ModulateConstAvx512, TexturedSpanAvx512};
 
 bool Has(KernelSet k) {
   static const bool avx2 = __builtin_cpu_supports("avx2");

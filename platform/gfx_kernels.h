@@ -25,6 +25,20 @@ struct BlendState {
   uint8_t dstFactor = 0;
 };
 
+// A span of texels stepped through a texture in 32.32 fixed point (wrapping at
+// its sides), each combined with one diffuse colour, then blended.
+struct TexturedSpan {
+  const uint32_t* texels;  // the texture, row-major
+  int width, height;
+  bool pow2x, pow2y;       // sides that wrap with a mask
+  int64_t u, v;            // texel coordinates of the first pixel centre
+  int64_t du, dv;          // their steps per pixel
+  uint32_t color;
+  bool selectDiffuse;      // the diffuse colour only, alpha still texel × diffuse
+  uint32_t* fetched;       // scratch room for n texels
+  uint32_t* shaded;        // and for n combined colours
+};
+
 struct Kernels {
   // dst[i] = blend(src[i], dst[i]).
   void (*blendSpan)(uint32_t* dst, const uint32_t* src, int n, const BlendState& b);
@@ -32,6 +46,8 @@ struct Kernels {
   void (*blendConst)(uint32_t* dst, uint32_t color, int n, const BlendState& b);
   // out[i] = texel[i] × color, per channel.
   void (*modulateConst)(uint32_t* out, const uint32_t* texel, uint32_t color, int n);
+  // dst[i] = blend(texel at (u + i du, v + i dv) combined with the colour, dst[i]).
+  void (*texturedSpan)(uint32_t* dst, const TexturedSpan& t, int n, const BlendState& b);
 };
 
 // The kernels in use (AVX2 when available and enabled), and the portable ones.
@@ -40,6 +56,17 @@ const Kernels& PortableKernels();
 
 // One pixel of each operation, shared by the kernels' tails and the rasteriser.
 uint32_t BlendPixel(uint32_t src, uint32_t dst, const BlendState& b);
+inline uint32_t SelectDiffusePixel(uint32_t texel, uint32_t color) {
+  return (color & 0x00FFFFFFu) | Div255((texel >> 24) * (color >> 24)) << 24;
+}
+// A texel index wrapped into 0 .. size - 1.
+inline int Wrap(int64_t i, int size, bool pow2) {
+  if (pow2) return int(i & (size - 1));
+  int64_t r = i % size;
+  return int(r < 0 ? r + size : r);
+}
+// The texels of a span, one by one.
+void FetchTexels(const TexturedSpan& t, int n, uint32_t* out);
 inline uint32_t ModulatePixel(uint32_t t, uint32_t c) {
   uint32_t out = 0;
   for (int s = 0; s < 32; s += 8) out |= Div255(((t >> s) & 255) * ((c >> s) & 255)) << s;

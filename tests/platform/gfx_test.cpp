@@ -167,46 +167,79 @@ TEST(GfxDevice, NearestSamplingWrapsAndRepeats) {
 // Random quads of every kind through every state: each vector kernel set must
 // give the portable kernels' pixels exactly.
 TEST(GfxDevice, VectorKernelsMatchPortableKernels) {
-  // Power-of-two sides take the vector texel fetch, the others the portable one.
-  Texture tex = MakeTexture(64, 32, 3), odd = MakeTexture(48, 20, 5);
+  // Power-of-two sides take the vector texel fetch, the others the portable one;
+  // a texture one texel wide or high has nothing to mask.
+  Texture tex = MakeTexture(64, 32, 3), odd = MakeTexture(48, 20, 5), column = MakeTexture(1, 16, 9),
+          line = MakeTexture(8, 1, 13);
+  const Texture* textures[] = {&tex, &tex, &tex, &odd, &column, &line};
   const BlendFactor factors[] = {BlendFactor::kZero, BlendFactor::kOne, BlendFactor::kSrcAlpha,
                                  BlendFactor::kInvSrcAlpha};
-  auto render = [&](plat::KernelSet set) {
-    plat::UseKernelSet(set);
-    Device d(97, 61);  // odd sizes leave tails after every eight or sixteen pixels
-    std::mt19937 rng(11);
-    for (uint32_t& p : d.BackBuffer()->pixels) p = rng();
-    std::uniform_real_distribution<float> pos(-20, 110), uv(-1.5f, 2.5f);
-    for (int i = 0; i < 400; ++i) {
-      d.SetAlphaBlend(rng() % 8 != 0);
-      d.SetBlend(factors[rng() % 4], factors[rng() % 4]);
-      d.SetColorOp(rng() % 5 == 0 ? plat::ColorOp::kSelectDiffuse : plat::ColorOp::kModulate);
-      d.SetTexture(rng() % 3 ? (rng() % 4 ? &tex : &odd) : nullptr);
-      uint32_t c = rng() % 3 == 0 ? 0xFFFFFFFFu : rng();
-      if (rng() % 2) {  // axis-aligned, one colour
-        float x = pos(rng), y = pos(rng), w = float(rng() % 40 + 1), h = float(rng() % 30 + 1);
-        float u0 = uv(rng), v0 = uv(rng), u1 = uv(rng), v1 = uv(rng);
-        Vertex q[4] = {V(x, y, c, u0, v0), V(x + w, y, c, u1, v0), V(x, y + h, c, u0, v1), V(x + w, y + h, c, u1, v1)};
-        d.DrawQuad(q);
-      } else {  // anything
-        Vertex q[4];
-        for (Vertex& v : q) v = V(pos(rng), pos(rng), rng() % 2 ? c : uint32_t(rng()), uv(rng), uv(rng));
-        d.DrawQuad(q);
-      }
-    }
-    plat::UseKernelSet(plat::KernelSet::kAvx512);
-    return d.BackBuffer()->pixels;
+  struct Draw {
+    bool blend;
+    BlendFactor src, dst;
+    plat::ColorOp op;
+    const Texture* texture;
+    Vertex q[4];
   };
-  const std::vector<uint32_t> portable = render(plat::KernelSet::kPortable);
+  std::vector<Draw> draws;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> pos(-20, 110), uv(-1.5f, 2.5f);
+  for (int i = 0; i < 600; ++i) {
+    Draw w;
+    w.blend = rng() % 8 != 0;
+    w.src = factors[rng() % 4];
+    w.dst = factors[rng() % 4];
+    w.op = rng() % 5 == 0 ? plat::ColorOp::kSelectDiffuse : plat::ColorOp::kModulate;
+    w.texture = rng() % 3 ? textures[rng() % 6] : nullptr;
+    uint32_t c = rng() % 3 == 0 ? 0xFFFFFFFFu : rng();
+    int kind = int(rng() % 3);
+    if (kind == 0) {  // a turned rectangle of one colour, as rotated sprites are
+      double cx = pos(rng), cy = pos(rng), hw = rng() % 40 + 0.5, hh = rng() % 30 + 0.5;
+      double a = double(rng() % 6283) / 1000.0, co = std::cos(a), si = std::sin(a);
+      float u0 = uv(rng), v0 = uv(rng), u1 = uv(rng), v1 = uv(rng);
+      const double off[4][2] = {{-hw, -hh}, {hw, -hh}, {-hw, hh}, {hw, hh}};
+      const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+      for (int k = 0; k < 4; ++k)
+        w.q[k] = V(float(cx + off[k][0] * co + off[k][1] * si), float(cy - off[k][0] * si + off[k][1] * co), c,
+                   uvs[k][0], uvs[k][1]);
+    } else if (kind == 1) {  // axis-aligned, one colour
+      float x = pos(rng), y = pos(rng), wd = float(rng() % 40 + 1), h = float(rng() % 30 + 1);
+      float u0 = uv(rng), v0 = uv(rng), u1 = uv(rng), v1 = uv(rng);
+      Vertex q[4] = {V(x, y, c, u0, v0), V(x + wd, y, c, u1, v0), V(x, y + h, c, u0, v1), V(x + wd, y + h, c, u1, v1)};
+      std::copy(q, q + 4, w.q);
+    } else {  // anything
+      for (Vertex& v : w.q) v = V(pos(rng), pos(rng), rng() % 2 ? c : uint32_t(rng()), uv(rng), uv(rng));
+    }
+    draws.push_back(w);
+  }
+  // Both devices draw the same quads in step, compared after every quad, so no
+  // difference is hidden by later drawing.
   int compared = 0;
   for (plat::KernelSet set : {plat::KernelSet::kAvx2, plat::KernelSet::kAvx512}) {
     if (!plat::KernelSetAvailable(set)) continue;
-    std::vector<uint32_t> vector = render(set);
-    size_t differ = 0;
-    for (size_t i = 0; i < portable.size(); ++i) differ += portable[i] != vector[i];
-    EXPECT_EQ(differ, 0u) << "kernel set " << int(set);
     ++compared;
+    Device portable(97, 61), vector(97, 61);  // odd sizes leave tails after every eight or sixteen pixels
+    std::mt19937 fill(5);
+    for (uint32_t& p : portable.BackBuffer()->pixels) p = fill();
+    vector.BackBuffer()->pixels = portable.BackBuffer()->pixels;
+    for (size_t i = 0; i < draws.size(); ++i) {
+      const Draw& w = draws[i];
+      for (Device* d : {&portable, &vector}) {
+        plat::UseKernelSet(d == &portable ? plat::KernelSet::kPortable : set);
+        d->SetAlphaBlend(w.blend);
+        d->SetBlend(w.src, w.dst);
+        d->SetColorOp(w.op);
+        d->SetTexture(w.texture);
+        d->DrawQuad(w.q);
+      }
+      const std::vector<uint32_t>& a = portable.BackBuffer()->pixels;
+      const std::vector<uint32_t>& b = vector.BackBuffer()->pixels;
+      size_t differ = 0;
+      for (size_t k = 0; k < a.size(); ++k) differ += a[k] != b[k];
+      ASSERT_EQ(differ, 0u) << "kernel set " << int(set) << ", quad " << i;
+    }
   }
+  plat::UseKernelSet(plat::KernelSet::kAvx512);
   if (!compared) GTEST_SKIP() << "no vector kernels on this processor";
 }
 
