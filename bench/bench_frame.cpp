@@ -77,8 +77,9 @@ double CpuMs() {
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-// Medians of the CPU time per frame, by name, for the report.
-std::vector<std::pair<const char*, double>> gCpu;
+// Medians of the CPU time per frame and the fastest frames, by name, for the
+// report (on a shared machine the fastest frame shows the cost without the others).
+std::vector<std::pair<const char*, double>> gCpu, gFastest;
 
 // before runs untimed ahead of each frame. Returns the median wall time.
 double TimeFrames(const char* name, const std::function<void()>& draw,
@@ -93,7 +94,10 @@ double TimeFrames(const char* name, const std::function<void()>& draw,
     ms.push_back(NowMs() - t0);
     cpu.push_back(CpuMs() - c0);
   }
-  if (name) gCpu.push_back({name, Median(cpu)});
+  if (name) {
+    gCpu.push_back({name, Median(cpu)});
+    gFastest.push_back({name, *std::min_element(ms.begin(), ms.end())});
+  }
   return Median(ms);
 }
 
@@ -208,7 +212,7 @@ int main(int argc, char** argv) {
   double cold_ms = TimeFrames("cold text", drawText, [] { gDx.CreateTextFont(0, 15, " "); }, 30);
 
   auto share = [](double ms) { return ms / kFrameMs; };
-  std::printf("%s kernels, presented on SDL's %s video driver\n", setNames[int(plat::ActiveKernelSet())],
+  std::printf("%s kernels, %d drawing thread(s), presented on SDL's %s video driver\n", setNames[int(plat::ActiveKernelSet())], gDx.device ? gDx.device->DrawBands() : 0,
               SDL_GetCurrentVideoDriver());
   std::printf("heaviest frame (sprites, wipe, text; median of %d): %.3f ms, %.3f of a %.2f ms frame "
               "(target 0.10 or less)\n",
@@ -222,6 +226,8 @@ int main(int argc, char** argv) {
               share(cold_ms));
   std::printf("CPU time per frame (median, all threads):");
   for (const auto& [name, ms] : gCpu) std::printf(" %s %.3f ms;", name, ms);
+  std::printf("\nfastest frame:");
+  for (const auto& [name, ms] : gFastest) std::printf(" %s %.3f ms;", name, ms);
   std::printf("\n");
   if (textShown != 40) std::printf("  text: %d of 40 lines drawn (no font available?)\n", textShown);
 

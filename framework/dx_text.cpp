@@ -6,6 +6,7 @@
 #include "framework/dx_system.h"
 #include "platform/draw_log.h"
 #include "platform/font.h"
+#include "platform/gfx.h"
 
 static_assert(uint32_t(DT_LEFT) == plat::kTextLeft && uint32_t(DT_CENTER) == plat::kTextCentre &&
                   uint32_t(DT_RIGHT) == plat::kTextRight && uint32_t(DT_CALCRECT) == plat::kTextMeasure,
@@ -53,6 +54,7 @@ bool CDxSystem::DrawString(int slot, const char* text, int x, int y, uint32_t co
     plat::DrawLog().push_back(std::move(r));
   }
   plat::Surface* target = renderTarget ? renderTarget : backBuffer.surface;
+  if (device) device->Flush();  // the text goes over the quads drawn before it
   if (target)
     plat::DrawText(fonts[slot], target, text, x, y, clampInt(right), clampInt(bottom), format, color);
   return true;

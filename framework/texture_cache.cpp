@@ -58,6 +58,7 @@ void CopyName(char (&to)[256], const char* name) {
 // Frees a texture; drawing that still goes to it returns to the back buffer.
 void DestroyTexture(plat::Texture* t) {
   if (!t) return;
+  if (gDx.device) gDx.device->Flush();  // queued quads may still read it
   if (gDx.renderTarget == &t->level0) gDx.SetRenderTarget(nullptr, false);
   delete t;
 }

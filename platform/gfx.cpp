@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
+#include "platform/band_pool.h"
 #include "platform/draw_log.h"
 #include "platform/gfx_kernels.h"
 
@@ -102,7 +105,7 @@ struct Plane {
   double At(double x, double y, double x0, double y0) const { return a0 + dx * (x - x0) + dy * (y - y0); }
 };
 
-// Scratch spans of the device (grown, never shrunk; no allocation per pixel).
+// Scratch spans of each drawing thread (grown, never shrunk; no allocation per pixel).
 struct Scratch {
   std::vector<uint32_t> texels, colors, shaded;
   std::vector<int> columns, rows;
@@ -116,7 +119,7 @@ struct Scratch {
     }
   }
 };
-Scratch gScratch;
+thread_local Scratch gScratch;
 
 // Everything a quad's pixels need besides their position.
 struct Pipe {
@@ -126,6 +129,7 @@ struct Pipe {
   bool selectDiffuse;
   BlendState blend;
   const Kernels* k;
+  int rowBegin, rowEnd;  // the band of target rows drawn, [rowBegin, rowEnd)
 };
 
 // Combines a span of texels with a constant diffuse colour into the source
@@ -156,19 +160,22 @@ bool DrawAxisAligned(const Pipe& p, const Vertex v[4], const int64_t X[4], const
   int64_t x1 = std::min<int64_t>(CeilDiv(X[1], kSub), p.target->width);
   int64_t y0 = std::max<int64_t>(CeilDiv(Y[0], kSub), 0);
   int64_t y1 = std::min<int64_t>(CeilDiv(Y[2], kSub), p.target->height);
-  if (x0 >= x1 || y0 >= y1) return true;
+  // The rows of this band; texel rows are still mapped from the first drawn row.
+  int64_t b0 = std::max<int64_t>(y0, p.rowBegin), b1 = std::min<int64_t>(y1, p.rowEnd);
+  if (x0 >= x1 || b0 >= b1) return true;
   int n = int(x1 - x0);
 
   if (!p.tex) {
-    for (int64_t y = y0; y < y1; ++y) p.k->blendConst(p.target->Row(int(y)) + x0, c, n, p.blend);
+    for (int64_t y = b0; y < b1; ++y) p.k->blendConst(p.target->Row(int(y)) + x0, c, n, p.blend);
     return true;
   }
 
   const Surface& t = *p.tex;
   int m = int(y1 - y0);
-  gScratch.Reserve(size_t(std::max(n, m)));
-  int* cols = gScratch.columns.data();
-  int* rows = gScratch.rows.data();
+  Scratch& scratch = gScratch;
+  scratch.Reserve(size_t(std::max(n, m)));
+  int* cols = scratch.columns.data();
+  int* rows = scratch.rows.data();
   // u and v at pixel centres, in texels, from the quad's own (unsnapped) corners.
   double xl = v[0].x, xr = v[1].x, yt = v[0].y, yb = v[2].y;
   double ul = double(v[0].u) * t.width, ur = double(v[1].u) * t.width;
@@ -176,11 +183,11 @@ bool DrawAxisAligned(const Pipe& p, const Vertex v[4], const int64_t X[4], const
   double dudx = (ur - ul) / (xr - xl), dvdy = (vb - vt) / (yb - yt);
   int col0 = MapAxis(ul + (double(x0) - xl) * dudx, dudx, n, t.width, p.texPow2x, cols);
   int row0 = MapAxis(vt + (double(y0) - yt) * dvdy, dvdy, m, t.height, p.texPow2y, rows);
-  uint32_t* texels = gScratch.texels.data();
-  uint32_t* shaded = gScratch.shaded.data();
+  uint32_t* texels = scratch.texels.data();
+  uint32_t* shaded = scratch.shaded.data();
   int lastRow = -1;
   const uint32_t* src = nullptr;
-  for (int j = 0; j < m; ++j) {
+  for (int j = int(b0 - y0); j < int(b1 - y0); ++j) {
     int ty = row0 >= 0 ? row0 + j : rows[j];
     if (ty != lastRow) {  // rows repeat when the picture is stretched
       const uint32_t* row = t.Row(ty);
@@ -202,9 +209,40 @@ bool DrawAxisAligned(const Pipe& p, const Vertex v[4], const int64_t X[4], const
 // ---------------------------------------------------------------------------
 // Any triangle: exact edge functions in fixed point, one span per pixel row.
 
+// An edge stepped down the rows: its boundary column is q + r / den exactly
+// (0 <= r < den), and each row adds qs + rs / den.
 struct Edge {
   int64_t dx, dy, ax, ay, bias;
+  int64_t k;  // the edge function at the row's first column, for horizontal edges
+  int64_t den, q, r, qs, rs;
+  void Start(int64_t k0) {
+    k = k0;
+    if (dy == 0) return;
+    den = (dy > 0 ? dy : -dy) * kSub;
+    q = FloorDiv(k0, den);
+    r = k0 - q * den;
+    qs = FloorDiv(dx * kSub, den);
+    rs = dx * kSub - qs * den;
+  }
+  void Step() {
+    k += dx * kSub;
+    q += qs;
+    r += rs;
+    if (r >= den) {
+      r -= den;
+      ++q;
+    }
+  }
 };
+
+// floor(x), the same for every finite x, without a library call for the usual ones.
+inline double Floor(double x) {
+  if (x > -4.0e15 && x < 4.0e15) {
+    double t = double(int64_t(x));
+    return t > x ? t - 1 : t;
+  }
+  return std::floor(x);
+}
 
 void DrawTriangle(const Pipe& p, const Vertex* tv[3], const int64_t X[3], const int64_t Y[3]) {
   // Clockwise on the screen (y down) is a positive cross product; the others are culled.
@@ -223,8 +261,8 @@ void DrawTriangle(const Pipe& p, const Vertex* tv[3], const int64_t X[3], const 
     e[i].bias = topLeft ? 0 : 1;
   }
   int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-  int64_t row0 = std::max<int64_t>(CeilDiv(minY, kSub), 0);
-  int64_t row1 = std::min<int64_t>(FloorDiv(maxY, kSub), p.target->height - 1);
+  int64_t row0 = std::max<int64_t>(CeilDiv(minY, kSub), p.rowBegin);
+  int64_t row1 = std::min<int64_t>(FloorDiv(maxY, kSub), p.rowEnd - 1);
   if (row0 > row1) return;
 
   // Attribute planes from the unsnapped positions.
@@ -259,10 +297,11 @@ void DrawTriangle(const Pipe& p, const Vertex* tv[3], const int64_t X[3], const 
   }
 
   int width = p.target->width;
-  gScratch.Reserve(size_t(width));
-  uint32_t* texels = gScratch.texels.data();
-  uint32_t* colors = gScratch.colors.data();
-  uint32_t* shaded = gScratch.shaded.data();
+  Scratch& scratch = gScratch;
+  scratch.Reserve(size_t(width));
+  uint32_t* texels = scratch.texels.data();
+  uint32_t* colors = scratch.colors.data();
+  uint32_t* shaded = scratch.shaded.data();
 
   gfx::TexturedSpan span{};
   if (p.tex) {
@@ -281,19 +320,22 @@ void DrawTriangle(const Pipe& p, const Vertex* tv[3], const int64_t X[3], const 
     span.shaded = shaded;
   }
 
+  // Inside when dx (Py - ay) - dy (Px - ax) - bias >= 0, with Px = px · kSub
+  // and Py = py · kSub: to the left of floor(k / (dy kSub)) + 1 when dy > 0, from
+  // ceil(-k / (-dy kSub)) on when dy < 0, everywhere or nowhere when dy = 0.
+  for (Edge& g : e) g.Start(g.dx * (row0 * kSub - g.ay) + g.dy * g.ax - g.bias);
+  const double invTw = p.tex ? 1.0 / tw : 0, invTh = p.tex ? 1.0 / th : 0;
   for (int64_t py = row0; py <= row1; ++py) {
     int64_t left = 0, right = width;  // [left, right)
-    int64_t Py = py * kSub;
     bool empty = false;
-    for (const Edge& g : e) {
-      // Inside when dx (Py - ay) - dy (Px - ax) - bias >= 0, with Px = px · kSub.
-      int64_t k = g.dx * (Py - g.ay) + g.dy * g.ax - g.bias;
+    for (Edge& g : e) {
       if (g.dy > 0)
-        right = std::min(right, FloorDiv(k, g.dy * kSub) + 1);
+        right = std::min(right, g.q + 1);
       else if (g.dy < 0)
-        left = std::max(left, CeilDiv(-k, -g.dy * kSub));
-      else if (k < 0)
+        left = std::max(left, -g.q);
+      else if (g.k < 0)
         empty = true;
+      g.Step();
     }
     if (empty || left >= right) continue;
     int xs = int(left), n = int(right - left);
@@ -308,8 +350,9 @@ void DrawTriangle(const Pipe& p, const Vertex* tv[3], const int64_t X[3], const 
     if (p.tex) {
       double u = pu.At(cx, cy, x0, y0), v = pv.At(cx, cy, x0, y0);
       // Stepping in 32.32 fixed point from the span's first centre, within one repeat.
-      u -= std::floor(u / tw) * tw;
-      v -= std::floor(v / th) * th;
+      // (Dividing by a power of two is multiplying by its inverse, exactly.)
+      u -= Floor(p.texPow2x ? u * invTw : u / tw) * tw;
+      v -= Floor(p.texPow2y ? v * invTh : v / th) * th;
       if (!(u >= 0 && u <= tw)) u = 0;  // a degenerate plane gives no usable value
       if (!(v >= 0 && v <= th)) v = 0;
       span.u = int64_t(u * 4294967296.0);
@@ -356,13 +399,90 @@ bool ValidRect(const Rect& r, const Surface& s) {
 std::vector<uint32_t> gCopyBuffer;
 std::vector<int> gCopyColumns;
 
+// A quad ready to be drawn: its pipe, its vertices and their snapped positions.
+struct PreparedQuad {
+  Pipe p;
+  Vertex v[4];
+  int64_t X[4], Y[4];
+};
+
+// Draws the quad's pixels in rows [rowBegin, rowEnd) of its target.
+void DrawPrepared(const PreparedQuad& q, int rowBegin, int rowEnd) {
+  int64_t minY = std::min({q.Y[0], q.Y[1], q.Y[2], q.Y[3]}), maxY = std::max({q.Y[0], q.Y[1], q.Y[2], q.Y[3]});
+  if (FloorDiv(maxY, kSub) < rowBegin || CeilDiv(minY, kSub) >= rowEnd) return;
+  Pipe p = q.p;
+  p.rowBegin = rowBegin;
+  p.rowEnd = rowEnd;
+  if (DrawAxisAligned(p, q.v, q.X, q.Y)) return;
+  // The strip's two triangles: (0, 1, 2), and (1, 3, 2) for the second, whose
+  // order the strip reverses to keep the winding.
+  static const int kTri[2][3] = {{0, 1, 2}, {1, 3, 2}};
+  for (const auto& t : kTri) {
+    const Vertex* tv[3] = {&q.v[t[0]], &q.v[t[1]], &q.v[t[2]]};
+    int64_t tx[3] = {q.X[t[0]], q.X[t[1]], q.X[t[2]]}, ty[3] = {q.Y[t[0]], q.Y[t[1]], q.Y[t[2]]};
+    DrawTriangle(p, tv, tx, ty);
+  }
+}
+
 }  // namespace
 
-Device::Device(int width, int height) : back_(width, height, 0), target_(&back_) {}
+struct Device::Queue {
+  std::vector<PreparedQuad> quads;
+  std::unique_ptr<BandPool> pool;
+};
 
-void Device::SetRenderTarget(Surface* target) { target_ = target ? target : &back_; }
+int DefaultDrawBands() {
+  if (const char* e = std::getenv("QUILLON_DRAW_THREADS")) {
+    int n = std::atoi(e);
+    if (n >= 1) return std::min(n, 8);
+  }
+  int cores = int(std::thread::hardware_concurrency());
+  return std::clamp(cores / 2, 1, 4);
+}
+
+Device::Device(int width, int height) : back_(width, height, 0), target_(&back_), queue_(new Queue) {}
+
+Device::~Device() { Flush(); }
+
+Surface* Device::BackBuffer() {
+  Flush();
+  return &back_;
+}
+
+Surface* Device::RenderTarget() {
+  Flush();
+  return target_;
+}
+
+void Device::SetRenderTarget(Surface* target) {
+  Surface* t = target ? target : &back_;
+  if (t != target_) Flush();
+  target_ = t;
+}
+
+void Device::SetDrawBands(int bands) {
+  Flush();
+  bands = std::clamp(bands, 1, 8);
+  if (bands == DrawBands()) return;
+  queue_->pool.reset(bands > 1 ? new BandPool(bands) : nullptr);
+}
+
+int Device::DrawBands() const { return queue_->pool ? queue_->pool->Bands() : 1; }
+
+void Device::Flush() {
+  std::vector<PreparedQuad>& quads = queue_->quads;
+  if (quads.empty()) return;
+  BandPool& pool = *queue_->pool;
+  const int bands = pool.Bands(), height = quads.front().p.target->height;
+  pool.Run([&](int b) {
+    int top = int(int64_t(height) * b / bands), bottom = int(int64_t(height) * (b + 1) / bands);
+    for (const PreparedQuad& q : quads) DrawPrepared(q, top, bottom);
+  });
+  quads.clear();
+}
 
 void Device::Clear(uint32_t color) {
+  Flush();
   std::vector<uint32_t>& px = target_->pixels;
   if (color == (color & 0xFF) * 0x01010101u)  // transparent black and the like: bytes all alike
     std::memset(px.data(), int(color & 0xFF), px.size() * 4);
@@ -389,7 +509,8 @@ void Device::DrawQuad(const Vertex v[4]) {
   for (int i = 0; i < 4; ++i)
     if (!Finite(v[i])) return;
 
-  Pipe p;
+  PreparedQuad q;
+  Pipe& p = q.p;
   p.target = target;
   p.tex = nullptr;
   if (texture_) {
@@ -402,25 +523,22 @@ void Device::DrawQuad(const Vertex v[4]) {
   p.selectDiffuse = colorOp_ == ColorOp::kSelectDiffuse;
   p.blend = MakeBlend(blendOn_, srcFactor_, dstFactor_);
   p.k = &gfx::ActiveKernels();
-
-  int64_t X[4], Y[4];
+  std::copy(v, v + 4, q.v);
   for (int i = 0; i < 4; ++i) {
-    X[i] = Snap(v[i].x);
-    Y[i] = Snap(v[i].y);
+    q.X[i] = Snap(v[i].x);
+    q.Y[i] = Snap(v[i].y);
   }
-  if (DrawAxisAligned(p, v, X, Y)) return;
-
-  // The strip's two triangles: (0, 1, 2), and (1, 3, 2) for the second, whose
-  // order the strip reverses to keep the winding.
-  static const int kTri[2][3] = {{0, 1, 2}, {1, 3, 2}};
-  for (const auto& t : kTri) {
-    const Vertex* tv[3] = {&v[t[0]], &v[t[1]], &v[t[2]]};
-    int64_t tx[3] = {X[t[0]], X[t[1]], X[t[2]]}, ty[3] = {Y[t[0]], Y[t[1]], Y[t[2]]};
-    DrawTriangle(p, tv, tx, ty);
+  // A texture drawn onto itself reads pixels that other bands write: at once.
+  if (queue_->pool && p.tex != target) {
+    queue_->quads.push_back(q);
+    return;
   }
+  Flush();
+  DrawPrepared(q, 0, target->height);
 }
 
 bool Device::StretchRect(const Surface* src, const Rect* srcRect, Surface* dst, const Rect* dstRect) {
+  Flush();
   if (!src || !dst) return false;
   Rect s = srcRect ? *srcRect : Rect{0, 0, src->width, src->height};
   Rect d = dstRect ? *dstRect : Rect{0, 0, dst->width, dst->height};

@@ -16,6 +16,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/surface.h"
 
@@ -45,14 +46,27 @@ constexpr int kMaxTextureSize = 8192;
 class Device {
  public:
   Device(int width, int height);
+  ~Device();
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
-  Surface* BackBuffer() { return &back_; }
+  // Both finish the queued quads first, so the pixels are up to date.
+  Surface* BackBuffer();
   // The surface drawing goes to; the back buffer unless another was set.
-  Surface* RenderTarget() { return target_; }
+  Surface* RenderTarget();
   // Null selects the back buffer again.
   void SetRenderTarget(Surface* target);
+
+  // Quads drawn in this many horizontal bands, one thread each (1, the
+  // default, draws each quad at once on the caller's thread). With more, quads
+  // are queued and drawn when anything needs the pixels: a clear, a copy, a
+  // change of target, BackBuffer, RenderTarget or Flush. Every pixel is still
+  // drawn by one thread in the order the quads came, so the picture is the same.
+  void SetDrawBands(int bands);
+  int DrawBands() const;
+  // Draws the queued quads; call it before touching a surface's pixels directly
+  // or freeing a texture that was drawn.
+  void Flush();
 
   // Render states. The defaults are blending off, factors one and zero, modulate.
   void SetTexture(const Texture* texture) { texture_ = texture; }
@@ -88,7 +102,13 @@ class Device {
   BlendFactor srcFactor_ = BlendFactor::kOne;
   BlendFactor dstFactor_ = BlendFactor::kZero;
   ColorOp colorOp_ = ColorOp::kModulate;
+  struct Queue;
+  std::unique_ptr<Queue> queue_;
 };
+
+// Bands for a device that draws on worker threads: QUILLON_DRAW_THREADS when set
+// (1 to 8), else half the processors, at most 4.
+int DefaultDrawBands();
 
 // The pixel kernels: the widest set the processor has is used. All sets give
 // the same pixels; tests and benchmarks can ask for a narrower one.
