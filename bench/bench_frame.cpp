@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   gDx.Init(nullptr, nullptr);
+  gDx.device->SetDrawBands(plat::DefaultDrawBands());  // as the game does
   gDx.CreateTextFont(0, 15, " ");
   CTexture sheet;
   gDx.LoadTexture(&sheet, "sheet.bmp", 0xFF008080u);

@@ -40,8 +40,6 @@ bool CDxSystem::Init(WindowHandle window, InstanceHandle instance) {
   dev->SetBlend(plat::BlendFactor::kSrcAlpha, plat::BlendFactor::kInvSrcAlpha);
   dev->SetColorOp(plat::ColorOp::kModulate);
   dev->Clear(0xFF000000u);
-  // Quads are drawn in bands on a few threads (the picture is the same).
-  dev->SetDrawBands(plat::DefaultDrawBands());
 
   // Text and copies find the back buffer here from now on.
   backBuffer.Release();

@@ -6,6 +6,7 @@
 #include "framework/dx_system.h"
 #include "framework/framework.h"
 #include "platform/clock.h"
+#include "platform/gfx.h"
 #include "platform/window.h"
 
 int gScreenWidth = 640;
@@ -105,6 +106,8 @@ bool StartGame(InstanceHandle instance, int showCommand) {
   plat::ShowCursor(gWindowed != 0);
 
   gDx.Init(gMainWindow, instance);
+  // The frame's quads are drawn in bands on a few threads: the same picture, sooner.
+  if (gDx.device) gDx.device->SetDrawBands(plat::DefaultDrawBands());
   gDx.CreateTextFont(0, 15, " ");
   gDx.SetFontColor(0, 0);
   GameInit();

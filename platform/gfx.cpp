@@ -228,10 +228,9 @@ struct Edge {
     k += dx * kSub;
     q += qs;
     r += rs;
-    if (r >= den) {
-      r -= den;
-      ++q;
-    }
+    int64_t carry = r >= den;  // without a branch: it goes either way row by row
+    r -= carry * den;
+    q += carry;
   }
 };
 
@@ -239,7 +238,7 @@ struct Edge {
 inline double Floor(double x) {
   if (x > -4.0e15 && x < 4.0e15) {
     double t = double(int64_t(x));
-    return t > x ? t - 1 : t;
+    return t - double(t > x);
   }
   return std::floor(x);
 }
@@ -473,10 +472,12 @@ void Device::Flush() {
   std::vector<PreparedQuad>& quads = queue_->quads;
   if (quads.empty()) return;
   BandPool& pool = *queue_->pool;
-  const int bands = pool.Bands(), height = quads.front().p.target->height;
+  const int bands = pool.Bands();
   pool.Run([&](int b) {
-    int top = int(int64_t(height) * b / bands), bottom = int(int64_t(height) * (b + 1) / bands);
-    for (const PreparedQuad& q : quads) DrawPrepared(q, top, bottom);
+    for (const PreparedQuad& q : quads) {
+      int64_t height = q.p.target->height;
+      DrawPrepared(q, int(height * b / bands), int(height * (b + 1) / bands));
+    }
   });
   quads.clear();
 }

@@ -389,12 +389,8 @@ AVX512 void TexturedSpanAvx512(uint32_t* dst, const TexturedSpan& t, int n, cons
       _mm512_mask_storeu_epi32(dst + i, m, s);
       continue;
     }
-    __m512i a = _mm512_and_si512(s, amask);
-    if (_mm512_mask_cmpeq_epi32_mask(m, a, amask) == m) {
-      _mm512_mask_storeu_epi32(dst + i, m, s);
-      continue;
-    }
-    if (_mm512_mask_test_epi32_mask(m, a, amask) == 0) continue;  // all clear
+    // The blend of an opaque texel is the texel and of a clear one the target,
+    // so sprite edges, where both meet, need no branch.
     __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
     _mm512_mask_storeu_epi32(dst + i, m, LerpAlpha16(s, d));
   }

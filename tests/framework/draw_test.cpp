@@ -11,6 +11,7 @@
 
 #include "framework/dx_system.h"
 #include "platform/draw_log.h"
+#include "platform/gfx.h"
 #include "platform/surface.h"
 #include "tests/common/fixtures.h"
 #include "tests/common/picture_files.h"
@@ -273,6 +274,20 @@ TEST_F(SpriteTest, ColourTintsAndSelectsAsTheModesSay) {
   gDx.DrawSprite(&tint, 0, 0, 8, 8, 10, 0, 8, 8, 0x80FF8000u);
   // The colour alone, alpha still texel × colour: as the untextured rectangle.
   EXPECT_EQ(Px(10, 0), 0xBF906030u);
+}
+
+// Drawn in bands on worker threads, a sprite whose texture is freed right after
+// the draw still shows it: the queued quads are drawn before the texture goes.
+TEST_F(SpriteTest, BandedSpriteIsDrawnBeforeItsTextureIsFreed) {
+  gDx.device->SetDrawBands(3);
+  ASSERT_TRUE(gDx.DrawSpriteRotated(&sprite, 10, 10, 30, 20, 200, 100, 30, 20, 0xFFFFFFFFu, 3.14159265358979));
+  sprite.Release();
+  ASSERT_EQ(sprite.GetTexture(), nullptr);
+  gDx.device->SetDrawBands(1);
+  int wrong = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) wrong += Px(200 + 29 - x, 100 + 19 - y) != (0xFF000000u | Picture(10 + x, 10 + y));
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(SpriteTest, EmptyHandlesDrawNothing) {

@@ -10,6 +10,7 @@
 #include "framework/dx_system.h"
 #include "platform/draw_log.h"
 #include "platform/font.h"
+#include "platform/gfx.h"
 #include "platform/surface.h"
 
 namespace {
@@ -278,6 +279,21 @@ TEST_F(TextTest, DrawLogRecordsEachString) {
   EXPECT_EQ(log[1].color[0], 0xFF112233u);
   EXPECT_EQ((std::vector<int>(log[2].dst, log[2].dst + 4)), (std::vector<int>{100, 70, 200, 70 + 0xFFFF}));
   EXPECT_EQ(log[2].format, uint32_t(DT_CENTER));
+}
+
+// With the quads drawn in bands on worker threads, text still goes over the
+// quads drawn before it.
+TEST_F(TextTest, TextGoesOverQuadsDrawnInBands) {
+  ASSERT_NE(gDx.device, nullptr);
+  gDx.device->SetDrawBands(3);
+  gDx.FillRect(0, 0, 640, 480, 0xFF0000FFu);
+  ASSERT_TRUE(gDx.DrawString(0, "文字", 20, 20, 0xFFFF0000u, 0, 0xFFFF, 0xFFFF));
+  gDx.device->SetDrawBands(1);
+  int red = 0;
+  for (int y = 20; y < 40; ++y)
+    for (int x = 20; x < 60; ++x) red += (Target().pixels[size_t(y) * 640 + x] & 0xFFFFFF) == 0xFF0000;
+  EXPECT_GT(red, 20);
+  EXPECT_EQ(Target().pixels[size_t(300) * 640 + 300], 0xFF0000FFu);
 }
 
 TEST_F(TextTest, DrawsIntoTheRenderTargetWhenOneIsSet) {

@@ -164,36 +164,41 @@ TEST(GfxDevice, NearestSamplingWrapsAndRepeats) {
   }
 }
 
-// Random quads of every kind through every state: each vector kernel set must
-// give the portable kernels' pixels exactly.
-TEST(GfxDevice, VectorKernelsMatchPortableKernels) {
-  // Power-of-two sides take the vector texel fetch, the others the portable one;
-  // a texture one texel wide or high has nothing to mask.
-  Texture tex = MakeTexture(64, 32, 3), odd = MakeTexture(48, 20, 5), column = MakeTexture(1, 16, 9),
-          line = MakeTexture(8, 1, 13);
-  const Texture* textures[] = {&tex, &tex, &tex, &odd, &column, &line};
+// One quad and the states it is drawn with.
+struct Draw {
+  bool blend;
+  BlendFactor src, dst;
+  plat::ColorOp op;
+  const Texture* texture;
+  Vertex q[4];
+  void On(Device& d) const {
+    d.SetAlphaBlend(blend);
+    d.SetBlend(src, dst);
+    d.SetColorOp(op);
+    d.SetTexture(texture);
+    d.DrawQuad(q);
+  }
+};
+
+// Random quads of every kind through every state, on a target of about 97 x 61:
+// turned rectangles (as rotated sprites are), axis-aligned ones and any four
+// corners, each with one colour or four.
+std::vector<Draw> RandomDraws(uint32_t seed, int count, const std::vector<const Texture*>& textures) {
   const BlendFactor factors[] = {BlendFactor::kZero, BlendFactor::kOne, BlendFactor::kSrcAlpha,
                                  BlendFactor::kInvSrcAlpha};
-  struct Draw {
-    bool blend;
-    BlendFactor src, dst;
-    plat::ColorOp op;
-    const Texture* texture;
-    Vertex q[4];
-  };
   std::vector<Draw> draws;
-  std::mt19937 rng(11);
+  std::mt19937 rng(seed);
   std::uniform_real_distribution<float> pos(-20, 110), uv(-1.5f, 2.5f);
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < count; ++i) {
     Draw w;
     w.blend = rng() % 8 != 0;
     w.src = factors[rng() % 4];
     w.dst = factors[rng() % 4];
     w.op = rng() % 5 == 0 ? plat::ColorOp::kSelectDiffuse : plat::ColorOp::kModulate;
-    w.texture = rng() % 3 ? textures[rng() % 6] : nullptr;
+    w.texture = rng() % 3 ? textures[rng() % textures.size()] : nullptr;
     uint32_t c = rng() % 3 == 0 ? 0xFFFFFFFFu : rng();
     int kind = int(rng() % 3);
-    if (kind == 0) {  // a turned rectangle of one colour, as rotated sprites are
+    if (kind == 0) {
       double cx = pos(rng), cy = pos(rng), hw = rng() % 40 + 0.5, hh = rng() % 30 + 0.5;
       double a = double(rng() % 6283) / 1000.0, co = std::cos(a), si = std::sin(a);
       float u0 = uv(rng), v0 = uv(rng), u1 = uv(rng), v1 = uv(rng);
@@ -202,16 +207,26 @@ TEST(GfxDevice, VectorKernelsMatchPortableKernels) {
       for (int k = 0; k < 4; ++k)
         w.q[k] = V(float(cx + off[k][0] * co + off[k][1] * si), float(cy - off[k][0] * si + off[k][1] * co), c,
                    uvs[k][0], uvs[k][1]);
-    } else if (kind == 1) {  // axis-aligned, one colour
+    } else if (kind == 1) {
       float x = pos(rng), y = pos(rng), wd = float(rng() % 40 + 1), h = float(rng() % 30 + 1);
       float u0 = uv(rng), v0 = uv(rng), u1 = uv(rng), v1 = uv(rng);
       Vertex q[4] = {V(x, y, c, u0, v0), V(x + wd, y, c, u1, v0), V(x, y + h, c, u0, v1), V(x + wd, y + h, c, u1, v1)};
       std::copy(q, q + 4, w.q);
-    } else {  // anything
+    } else {
       for (Vertex& v : w.q) v = V(pos(rng), pos(rng), rng() % 2 ? c : uint32_t(rng()), uv(rng), uv(rng));
     }
     draws.push_back(w);
   }
+  return draws;
+}
+
+// Each vector kernel set must give the portable kernels' pixels exactly.
+TEST(GfxDevice, VectorKernelsMatchPortableKernels) {
+  // Power-of-two sides take the vector texel fetch, the others the portable one;
+  // a texture one texel wide or high has nothing to mask.
+  Texture tex = MakeTexture(64, 32, 3), odd = MakeTexture(48, 20, 5), column = MakeTexture(1, 16, 9),
+          line = MakeTexture(8, 1, 13);
+  const std::vector<Draw> draws = RandomDraws(11, 600, {&tex, &tex, &tex, &odd, &column, &line});
   // Both devices draw the same quads in step, compared after every quad, so no
   // difference is hidden by later drawing.
   int compared = 0;
@@ -226,11 +241,7 @@ TEST(GfxDevice, VectorKernelsMatchPortableKernels) {
       const Draw& w = draws[i];
       for (Device* d : {&portable, &vector}) {
         plat::UseKernelSet(d == &portable ? plat::KernelSet::kPortable : set);
-        d->SetAlphaBlend(w.blend);
-        d->SetBlend(w.src, w.dst);
-        d->SetColorOp(w.op);
-        d->SetTexture(w.texture);
-        d->DrawQuad(w.q);
+        w.On(*d);
       }
       const std::vector<uint32_t>& a = portable.BackBuffer()->pixels;
       const std::vector<uint32_t>& b = vector.BackBuffer()->pixels;
@@ -241,6 +252,44 @@ TEST(GfxDevice, VectorKernelsMatchPortableKernels) {
   }
   plat::UseKernelSet(plat::KernelSet::kAvx512);
   if (!compared) GTEST_SKIP() << "no vector kernels on this processor";
+}
+
+// Drawn in bands on worker threads, between clears, copies, changes of target
+// and textures drawn into and from (and onto themselves), the pixels are those
+// of one thread drawing each quad at once.
+TEST(GfxDevice, BandsDrawWhatOneThreadDraws) {
+  Texture tex = MakeTexture(64, 32, 3), odd = MakeTexture(48, 20, 5);
+  Texture canvas[2];  // a render-target texture for each device
+  for (Texture& c : canvas) {
+    c.level0 = Surface(40, 23, 0xFF336699u);
+    c.renderTarget = true;
+  }
+  const std::vector<Draw> draws = RandomDraws(21, 800, {&tex, &odd, &canvas[0], &canvas[0]});
+  Device one(97, 61), banded(97, 61);
+  banded.SetDrawBands(3);  // 61 rows: bands of 20, 20 and 21; the canvas's 23: 7, 8 and 8
+  ASSERT_EQ(banded.DrawBands(), 3);
+  Surface* back[2] = {one.BackBuffer(), banded.BackBuffer()};
+  std::mt19937 ops(4);
+  for (size_t i = 0; i < draws.size(); ++i) {
+    uint32_t op = ops() % 12, color = ops();
+    int l = int(ops() % 60), t = int(ops() % 40), l2 = int(ops() % 60), t2 = int(ops() % 40);
+    plat::Rect from{l, t, l + 1 + int(ops() % 40), t + 1 + int(ops() % 20)};
+    plat::Rect to{l2, t2, l2 + 1 + int(ops() % 40), t2 + 1 + int(ops() % 20)};
+    for (int k = 0; k < 2; ++k) {
+      Device& d = k ? banded : one;
+      if (op == 0) d.SetRenderTarget(&canvas[k].level0);
+      if (op == 1) d.SetRenderTarget(nullptr);
+      if (op == 2) d.Clear(color);
+      if (op == 3) d.StretchRect(back[k], &from, back[k], &to);  // reads what was drawn before
+      Draw w = draws[i];
+      if (w.texture == &canvas[0]) w.texture = &canvas[k];
+      w.On(d);
+    }
+    if (op == 4 || i + 1 == draws.size()) {
+      ASSERT_EQ(one.BackBuffer()->pixels, banded.BackBuffer()->pixels) << "after quad " << i;
+      ASSERT_EQ(canvas[0].level0.pixels, canvas[1].level0.pixels) << "after quad " << i;
+    }
+  }
 }
 
 TEST(GfxDevice, StretchRectRefusesBadRectangles) {
