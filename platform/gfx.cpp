@@ -109,6 +109,7 @@ struct Plane {
 struct Scratch {
   std::vector<uint32_t> texels, colors, shaded;
   std::vector<int> columns, rows;
+  std::vector<gfx::TexturedRow> textured;
   void Reserve(size_t n) {
     if (texels.size() < n) {
       texels.resize(n);
@@ -225,7 +226,10 @@ struct Edge {
     rs = dx * kSub - qs * den;
   }
   void Step() {
-    k += dx * kSub;
+    if (dy == 0) {
+      k += dx * kSub;
+      return;
+    }
     q += qs;
     r += rs;
     int64_t carry = r >= den;  // without a branch: it goes either way row by row
@@ -323,6 +327,7 @@ void DrawTriangle(const Pipe& p, const Vertex* tv[3], const int64_t X[3], const 
   // and Py = py · kSub: to the left of floor(k / (dy kSub)) + 1 when dy > 0, from
   // ceil(-k / (-dy kSub)) on when dy < 0, everywhere or nowhere when dy = 0.
   for (Edge& g : e) g.Start(g.dx * (row0 * kSub - g.ay) + g.dy * g.ax - g.bias);
+  scratch.textured.clear();
   const double invTw = p.tex ? 1.0 / tw : 0, invTh = p.tex ? 1.0 / th : 0;
   for (int64_t py = row0; py <= row1; ++py) {
     int64_t left = 0, right = width;  // [left, right)
@@ -356,8 +361,8 @@ void DrawTriangle(const Pipe& p, const Vertex* tv[3], const int64_t X[3], const 
       if (!(v >= 0 && v <= th)) v = 0;
       span.u = int64_t(u * 4294967296.0);
       span.v = int64_t(v * 4294967296.0);
-      if (flat) {
-        p.k->texturedSpan(dst, span, n, p.blend);
+      if (flat) {  // drawn with the triangle's other rows below
+        scratch.textured.push_back({dst, n, span.u, span.v});
         continue;
       }
       gfx::FetchTexels(span, n, texels);
@@ -388,6 +393,8 @@ void DrawTriangle(const Pipe& p, const Vertex* tv[3], const int64_t X[3], const 
       shaded[i] = p.selectDiffuse ? SelectDiffusePixel(tx[i], colors[i]) : gfx::ModulatePixel(tx[i], colors[i]);
     p.k->blendSpan(dst, shaded, n, p.blend);
   }
+  if (!scratch.textured.empty())
+    p.k->texturedRows(scratch.textured.data(), int(scratch.textured.size()), span, p.blend);
 }
 
 bool ValidRect(const Rect& r, const Surface& s) {

@@ -131,11 +131,28 @@ void TexturedSpanPasses(uint32_t* dst, const TexturedSpan& t, int n, const Blend
   blend(dst, src, n, b);
 }
 
-void TexturedSpanPortable(uint32_t* dst, const TexturedSpan& t, int n, const BlendState& b) {
-  TexturedSpanPasses(dst, t, n, b, ModulateConstPortable, BlendSpanPortable);
+// Each row through the passes.
+void TexturedRowsPasses(const TexturedRow* rows, int count, const TexturedSpan& t, const BlendState& b,
+                        void (*modulate)(uint32_t*, const uint32_t*, uint32_t, int),
+                        void (*blend)(uint32_t*, const uint32_t*, int, const BlendState&)) {
+  TexturedSpan span = t;
+  for (int r = 0; r < count; ++r) {
+    span.u = rows[r].u;
+    span.v = rows[r].v;
+    TexturedSpanPasses(rows[r].dst, span, rows[r].n, b, modulate, blend);
+  }
 }
 
-const Kernels kPortable = {BlendSpanPortable, BlendConstPortable, ModulateConstPortable, TexturedSpanPortable};
+void TexturedRowsPortable(const TexturedRow* rows, int count, const TexturedSpan& t, const BlendState& b) {
+  TexturedRowsPasses(rows, count, t, b, ModulateConstPortable, BlendSpanPortable);
+}
+
+// The texel fetch vectorises for sides that are powers of two, the blend for copy and alpha.
+bool OnePass(const TexturedSpan& t, const BlendState& b) {
+  return t.pow2x && t.pow2y && (b.kind == BlendKind::kCopy || b.kind == BlendKind::kAlpha);
+}
+
+const Kernels kPortable = {BlendSpanPortable, BlendConstPortable, ModulateConstPortable, TexturedRowsPortable};
 
 #ifdef PLAT_GFX_X86
 
@@ -253,13 +270,64 @@ AVX2 void ModulateConstAvx2(uint32_t* out, const uint32_t* texel, uint32_t color
   }
 }
 
-AVX2 void TexturedSpanAvx2(uint32_t* dst, const TexturedSpan& t, int n, const BlendState& b) {
-  TexturedSpanPasses(dst, t, n, b, ModulateConstAvx2, BlendSpanAvx2);
+// Lane k of lo holds a + k d, of hi a + (k + 4) d.
+AVX2 inline void StepLanes4(int64_t a, int64_t d, __m256i* lo, __m256i* hi) {
+  *lo = _mm256_add_epi64(_mm256_set1_epi64x(a), _mm256_set_epi64x(3 * d, 2 * d, d, 0));
+  *hi = _mm256_add_epi64(*lo, _mm256_set1_epi64x(4 * d));
+}
+
+// The integer parts (odd 32-bit words) of eight 32.32 coordinates, in order.
+AVX2 inline __m256i IntegerParts(__m256i lo, __m256i hi) {
+  __m256 odd = _mm256_shuffle_ps(_mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi), _MM_SHUFFLE(3, 1, 3, 1));
+  return _mm256_permute4x64_epi64(_mm256_castps_si256(odd), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// As the AVX-512 kernel below, eight pixels at a time.
+AVX2 void TexturedRowsAvx2(const TexturedRow* rows, int count, const TexturedSpan& t, const BlendState& b) {
+  if (!OnePass(t, b)) {
+    TexturedRowsPasses(rows, count, t, b, ModulateConstAvx2, BlendSpanAvx2);
+    return;
+  }
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i umask = _mm256_set1_epi32(t.width - 1), vmask = _mm256_set1_epi32(t.height - 1);
+  const __m128i rowShift = _mm_cvtsi32_si128(__builtin_ctz(unsigned(t.width)));
+  const __m256i du8 = _mm256_set1_epi64x(8 * t.du), dv8 = _mm256_set1_epi64x(8 * t.dv);
+  const bool modulate = t.selectDiffuse || t.color != 0xFFFFFFFFu;
+  const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.color)), zero);
+  const __m256i rgb = _mm256_set1_epi32(int(t.color & 0x00FFFFFFu));
+  const bool copy = b.kind == BlendKind::kCopy;
+  const int* texels = reinterpret_cast<const int*>(t.texels);
+  for (const TexturedRow* row = rows; row < rows + count; ++row) {
+    uint32_t* dst = row->dst;
+    const int n = row->n;
+    __m256i u0, u1, v0, v1;
+    StepLanes4(row->u, t.du, &u0, &u1);
+    StepLanes4(row->v, t.dv, &v0, &v1);
+    for (int i = 0; i < n; i += 8) {
+      __m256i m = n - i >= 8 ? _mm256_set1_epi32(-1) : TailMask(n - i);
+      __m256i iu = _mm256_and_si256(IntegerParts(u0, u1), umask);
+      __m256i iv = _mm256_and_si256(IntegerParts(v0, v1), vmask);
+      __m256i at = _mm256_or_si256(_mm256_sll_epi32(iv, rowShift), iu);
+      __m256i s = _mm256_mask_i32gather_epi32(zero, texels, at, m, 4);
+      u0 = _mm256_add_epi64(u0, du8);
+      u1 = _mm256_add_epi64(u1, du8);
+      v0 = _mm256_add_epi64(v0, dv8);
+      v1 = _mm256_add_epi64(v1, dv8);
+      if (modulate) {
+        s = Modulate8(s, c);
+        if (t.selectDiffuse) s = _mm256_or_si256(_mm256_and_si256(s, amask), rgb);
+      }
+      int* out = reinterpret_cast<int*>(dst + i);
+      if (!copy) s = LerpAlpha(s, _mm256_maskload_epi32(out, m), SpreadAlpha(s));  // see the AVX-512 kernel
+      _mm256_maskstore_epi32(out, m, s);
+    }
+  }
 }
 
 #undef AVX2
 
-const Kernels kAvx2 = {BlendSpanAvx2, BlendConstAvx2, ModulateConstAvx2, TexturedSpanAvx2};
+const Kernels kAvx2 = {BlendSpanAvx2, BlendConstAvx2, ModulateConstAvx2, TexturedRowsAvx2};
 
 // AVX-512 kernels: sixteen pixels at a time, the last ones under a mask.
 
@@ -349,12 +417,13 @@ AVX512 inline void StepLanes(int64_t a, int64_t d, __m512i* lo, __m512i* hi) {
 
 // Sixteen pixels at a time in one pass: texel indices from the 32.32
 // coordinates held in 64-bit lanes (their integer parts are the odd 32-bit
-// words), a gather, the diffuse colour and the blend, all in registers. Sides
-// that are not powers of two, and blends other than copy and alpha, take the
-// passes.
-AVX512 void TexturedSpanAvx512(uint32_t* dst, const TexturedSpan& t, int n, const BlendState& b) {
-  if (!t.pow2x || !t.pow2y || (b.kind != BlendKind::kCopy && b.kind != BlendKind::kAlpha)) {
-    TexturedSpanPasses(dst, t, n, b, ModulateConstAvx512, BlendSpanAvx512);
+// words), a gather, the diffuse colour and the blend, all in registers. All
+// the rows of a triangle in one call, so that one row's loads overlap the
+// last one's arithmetic. Sides that are not powers of two, and blends other
+// than copy and alpha, take the passes.
+AVX512 void TexturedRowsAvx512(const TexturedRow* rows, int count, const TexturedSpan& t, const BlendState& b) {
+  if (!OnePass(t, b)) {
+    TexturedRowsPasses(rows, count, t, b, ModulateConstAvx512, BlendSpanAvx512);
     return;
   }
   const __m512i zero = _mm512_setzero_si512();
@@ -362,43 +431,47 @@ AVX512 void TexturedSpanAvx512(uint32_t* dst, const TexturedSpan& t, int n, cons
   const __m512i high = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
   const __m512i umask = _mm512_set1_epi32(t.width - 1), vmask = _mm512_set1_epi32(t.height - 1);
   const __m128i rowShift = _mm_cvtsi32_si128(__builtin_ctz(unsigned(t.width)));
-  __m512i u0, u1, v0, v1;
-  StepLanes(t.u, t.du, &u0, &u1);
-  StepLanes(t.v, t.dv, &v0, &v1);
   const __m512i du16 = _mm512_set1_epi64(16 * t.du);
   const __m512i dv16 = _mm512_set1_epi64(16 * t.dv);
   const bool modulate = t.selectDiffuse || t.color != 0xFFFFFFFFu;
   const __m512i c = _mm512_unpacklo_epi8(_mm512_set1_epi32(int(t.color)), zero);
   const __m512i rgb = _mm512_set1_epi32(int(t.color & 0x00FFFFFFu));
   const bool copy = b.kind == BlendKind::kCopy;
-  for (int i = 0; i < n; i += 16) {
-    __mmask16 m = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
-    __m512i iu = _mm512_and_si512(_mm512_permutex2var_epi32(u0, high, u1), umask);
-    __m512i iv = _mm512_and_si512(_mm512_permutex2var_epi32(v0, high, v1), vmask);
-    __m512i at = _mm512_or_si512(_mm512_maskz_sll_epi32(0xFFFF, iv, rowShift), iu);
-    __m512i s = _mm512_mask_i32gather_epi32(zero, m, at, t.texels, 4);
-    u0 = _mm512_add_epi64(u0, du16);
-    u1 = _mm512_add_epi64(u1, du16);
-    v0 = _mm512_add_epi64(v0, dv16);
-    v1 = _mm512_add_epi64(v1, dv16);
-    if (modulate) {
-      s = Modulate16(s, c);
-      if (t.selectDiffuse) s = _mm512_or_si512(_mm512_and_si512(s, amask), rgb);
+  for (const TexturedRow* row = rows; row < rows + count; ++row) {
+    uint32_t* dst = row->dst;
+    const int n = row->n;
+    __m512i u0, u1, v0, v1;
+    StepLanes(row->u, t.du, &u0, &u1);
+    StepLanes(row->v, t.dv, &v0, &v1);
+    for (int i = 0; i < n; i += 16) {
+      __mmask16 m = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
+      __m512i iu = _mm512_and_si512(_mm512_permutex2var_epi32(u0, high, u1), umask);
+      __m512i iv = _mm512_and_si512(_mm512_permutex2var_epi32(v0, high, v1), vmask);
+      __m512i at = _mm512_or_si512(_mm512_maskz_sll_epi32(0xFFFF, iv, rowShift), iu);
+      __m512i s = _mm512_mask_i32gather_epi32(zero, m, at, t.texels, 4);
+      u0 = _mm512_add_epi64(u0, du16);
+      u1 = _mm512_add_epi64(u1, du16);
+      v0 = _mm512_add_epi64(v0, dv16);
+      v1 = _mm512_add_epi64(v1, dv16);
+      if (modulate) {
+        s = Modulate16(s, c);
+        if (t.selectDiffuse) s = _mm512_or_si512(_mm512_and_si512(s, amask), rgb);
+      }
+      if (copy) {
+        _mm512_mask_storeu_epi32(dst + i, m, s);
+        continue;
+      }
+      // The blend of an opaque texel is the texel and of a clear one the target,
+      // so sprite edges, where both meet, need no branch.
+      __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
+      _mm512_mask_storeu_epi32(dst + i, m, LerpAlpha16(s, d));
     }
-    if (copy) {
-      _mm512_mask_storeu_epi32(dst + i, m, s);
-      continue;
-    }
-    // The blend of an opaque texel is the texel and of a clear one the target,
-    // so sprite edges, where both meet, need no branch.
-    __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
-    _mm512_mask_storeu_epi32(dst + i, m, LerpAlpha16(s, d));
   }
 }
 
 #undef AVX512
 
-const Kernels kAvx512 = {BlendSpanAvx512, BlendConstAvx512, ModulateConstAvx512, TexturedSpanAvx512};
+const Kernels kAvx512 = {BlendSpanAvx512, BlendConstAvx512, ModulateConstAvx512, TexturedRowsAvx512};
 
 bool Has(KernelSet k) {
   static const bool avx2 = __builtin_cpu_supports("avx2");

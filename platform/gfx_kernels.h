@@ -39,6 +39,14 @@ struct TexturedSpan {
   uint32_t* shaded;        // and for n combined colours
 };
 
+// One row of a textured triangle: its first pixel, its length and the texel
+// coordinates of its first pixel centre.
+struct TexturedRow {
+  uint32_t* dst;
+  int n;
+  int64_t u, v;
+};
+
 struct Kernels {
   // dst[i] = blend(src[i], dst[i]).
   void (*blendSpan)(uint32_t* dst, const uint32_t* src, int n, const BlendState& b);
@@ -46,8 +54,9 @@ struct Kernels {
   void (*blendConst)(uint32_t* dst, uint32_t color, int n, const BlendState& b);
   // out[i] = texel[i] × color, per channel.
   void (*modulateConst)(uint32_t* out, const uint32_t* texel, uint32_t color, int n);
-  // dst[i] = blend(texel at (u + i du, v + i dv) combined with the colour, dst[i]).
-  void (*texturedSpan)(uint32_t* dst, const TexturedSpan& t, int n, const BlendState& b);
+  // For each row, in order: dst[i] = blend(the texel at (u + i du, v + i dv)
+  // combined with the colour, dst[i]); t gives all but the rows' own u and v.
+  void (*texturedRows)(const TexturedRow* rows, int count, const TexturedSpan& t, const BlendState& b);
 };
 
 // The kernels in use (AVX2 when available and enabled), and the portable ones.
