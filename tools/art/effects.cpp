@@ -425,6 +425,68 @@ Image PlankSheet() {
   });
 }
 
+// 風の心臓 wrapped in shadow: a dull crystal behind coils of smoke that turn with the facing.
+Image ShroudSheet() {
+  return ObjectSheet([](Image& cell, int n) {
+    cell.FillEllipse(16, 28, 9, 2.5, 0xFF1A1428);
+    cell.FillEllipse(16, 16, 6, 10, 0xFF4A5068);
+    cell.FillEllipse(14, 13, 2, 4, 0xFF6A7088);
+    for (int k = 0; k < 6; ++k) {
+      const double a = (k + n * 0.5) * M_PI / 3;
+      cell.FillCircle(16 + 9 * std::cos(a), 16 + 11 * std::sin(a), 3.5, k % 2 ? 0xFF201830 : 0xFF302444);
+    }
+  });
+}
+
+// 風の心臓 beating again: a pale green crystal whose glow swells and falls with the facing.
+Image HeartSheet() {
+  return ObjectSheet([](Image& cell, int n) {
+    const double beat = n == 1 || n == 3 ? 1.0 : n == 2 ? 1.6 : 0.5;
+    cell.FillEllipse(16, 28, 9, 2.5, 0xFF2A5A48);
+    cell.FillEllipse(16, 16, 8 + beat * 2, 12 + beat, Mix(0xFF60C8A0, 0x00000000, 0.6));
+    cell.FillEllipse(16, 16, 6, 10, 0xFF80E0B8);
+    cell.FillEllipse(14, 12, 2, 5, 0xFFE8FFF4);
+    cell.FillEllipse(18, 19, 2, 4, 0xFF50B890);
+  });
+}
+
+// The weathercock on 風見の丘: an iron cock on its post over the arrow of the winds, turned
+// to face down, left, up or right on the picture by facing (a script turns it in the wind).
+Image VaneSheet() {
+  return ObjectSheet([](Image& cell, int n) {
+    const Color iron = 0xFF3A3A44, light = 0xFF6A6A78, comb = 0xFFC83A2A, gold = 0xFFD8A040;
+    cell.FillRect(15, 17, 16, 31, iron);  // the post and its foot
+    cell.FillRect(12, 30, 19, 31, iron);
+    // The arrow of the winds under the bird: across when it looks left or right, else end-on.
+    if (n % 2 == 1) {
+      cell.FillRect(5, 18, 26, 18, iron);
+      const int tip = n == 1 ? 4 : 27, back = n == 1 ? 25 : 6;
+      cell.FillRect(tip - 1, 17, tip + 1, 19, gold);
+      cell.FillRect(back - 1, 16, back + 1, 20, light);
+    } else {
+      cell.FillCircle(15.5, 18, 2, gold);
+    }
+    if (n % 2 == 1) {
+      // In profile: the head towards the facing, the tail fanned up behind.
+      const int f = n == 1 ? -1 : 1;
+      cell.FillEllipse(15.5, 11, 5, 3.5, iron);
+      for (int k = 0; k < 4; ++k) cell.Line(16 - f * 4, 11, 16 - f * (6 + k), 3 + k * 2, k % 2 ? light : iron);
+      cell.FillCircle(16 + f * 5, 7, 2.5, iron);
+      cell.FillRect(16 + f * 4, 3, 16 + f * 6, 4, comb);
+      cell.FillRect(16 + f * 8, 7, 16 + f * 8, 7, gold);
+      cell.FillRect(15, 14, 16, 16, iron);
+    } else {
+      // Seen from the front (down) or from behind (up): a narrow body, the comb on top.
+      cell.FillEllipse(15.5, 11, 3, 4.5, iron);
+      cell.FillCircle(15.5, 5.5, 2.5, iron);
+      cell.FillRect(15, 2, 16, 3, comb);
+      if (n == 0) cell.FillRect(15, 7, 16, 8, gold);
+      else cell.FillEllipse(15.5, 9, 5, 2, light);  // the tail fanned out behind it
+      cell.FillRect(15, 14, 16, 16, iron);
+    }
+  });
+}
+
 struct EffectStyle {
   bool needsColor;
   std::function<Image(Color)> draw;
@@ -461,7 +523,7 @@ bool DrawEffects(const std::string& recipePath, std::vector<OutputFile>* files, 
     int number = -1;
     if (line.words.size() < 3 || !ParseInt(line.words[1], &number) || number < 0 || number > 999) {
       *error = line.Where() + ": expected \"battle NN STYLE [#RRGGBB]\", \"weather NNN flake\", "
-                              "\"skill NN STYLE\" or \"object NNN lamp|lever|beacon|crack|plank\"";
+                              "\"skill NN STYLE\" or \"object NNN lamp|lever|beacon|crack|plank|shroud|heart|vane\"";
       return false;
     }
     const std::string& style = line.words[2];
@@ -487,17 +549,20 @@ bool DrawEffects(const std::string& recipePath, std::vector<OutputFile>* files, 
       std::snprintf(name, sizeof name, "character/fieldskill%02d", number);
       img = SkillSheet(style);
     } else if (verb == "object" && (style == "lamp" || style == "lever" || style == "beacon" || style == "crack" ||
-                                   style == "plank") &&
+                                   style == "plank" || style == "shroud" || style == "heart" || style == "vane") &&
                line.words.size() == 3) {
       std::snprintf(name, sizeof name, "character/mapobject%03d", number);
       img = style == "lamp"     ? LampSheet()
             : style == "lever"  ? LeverSheet()
             : style == "beacon" ? BeaconSheet()
             : style == "plank"  ? PlankSheet()
+            : style == "shroud" ? ShroudSheet()
+            : style == "heart"  ? HeartSheet()
+            : style == "vane"   ? VaneSheet()
                                 : CrackSheet();
     } else {
       *error = line.Where() + ": unknown effect line (battle, weather NNN flake, skill NN fire|ice|wind|earth|"
-                              "ladder|bomb, object NNN lamp|lever|beacon|crack|plank)";
+                              "ladder|bomb, object NNN lamp|lever|beacon|crack|plank|shroud|heart|vane)";
       return false;
     }
     if (!written.insert(name).second) {

@@ -1,7 +1,8 @@
 // monsters.txt: enemy battle units that are not people: slimes, beasts, bats, hares, bees,
 // mushrooms, spiders and walking trees, the winged ones of the mountains (birds, harpies and
 // griffins), the scorpions and golems of the mine, the hermit crabs, squids and hydras of the
-// sea, and the fort's skeletons, ghosts, gargoyles and minotaur.
+// sea, the fort's skeletons, ghosts, gargoyles and minotaur, and the wisps and dragons of the
+// last area.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,7 +18,7 @@ namespace {
 
 enum class Form {
   kSlime, kBeast, kBat, kHare, kBee, kMushroom, kSpider, kTreant, kBird, kHarpy, kGriffin, kScorpion, kGolem,
-  kHermit, kSquid, kHydra, kSkeleton, kGhost, kGargoyle, kMinotaur
+  kHermit, kSquid, kHydra, kSkeleton, kGhost, kGargoyle, kMinotaur, kWisp, kDragon
 };
 
 struct Monster {
@@ -667,6 +668,72 @@ Image DrawMonsterLeft(const Monster& m, Pose pose) {
       if (b.mouth) c.FillRect(7 + x, 12 + y, 9 + x, 12 + y, 0xFF401818);
       break;
     }
+    case Form::kWisp: {
+      // A flame with no fire under it, floating: a bright core (belly colour) in a tapering
+      // flicker (body colour) and two dark eyes; it sinks to a guttering ember when down.
+      if (b.down) {
+        c.FillEllipse(16, 28, 5, 2, m.body);
+        c.FillEllipse(16, 27, 2.5, 1.5, m.belly);
+        break;
+      }
+      const int x = b.dx, y = b.dy + (b.step == 1 ? -2 : b.step == 2 ? 1 : 0);
+      c.FillEllipse(16 + x, 24, 5, 1.5, Shade(m.body, 0.5));           // its glow on the ground
+      c.FillEllipse(16 + x, 15 + y, 8 * b.wide, 8 * b.tall, m.body);
+      for (int i = 0; i < 5; ++i) {
+        const int tx = 16 + x + (i % 2 ? 2 : -2) - (b.step == 2 ? 1 : 0);
+        c.FillEllipse(tx, 8 + y - i * 2, 4.5 - i * 0.8, 2.5, m.body);
+      }
+      c.FillEllipse(16 + x, 16 + y, 4.5 * b.wide, 5 * b.tall, m.belly);
+      Eye(c, 13 + x, 15 + y, m, b.eyesClosed);
+      Eye(c, 18 + x, 15 + y, m, b.eyesClosed);
+      if (b.mouth) c.FillEllipse(15.5 + x, 19 + y, 1.5, 1, 0xFF401818);
+      break;
+    }
+    case Form::kDragon: {
+      // A horned dragon rearing on its hind legs: scales in body colour, the belly plates,
+      // horns and claws in horn colour, wings spread behind and a long tail curling back.
+      if (b.down) {
+        c.FillEllipse(18, 26, 12, 4, m.body);
+        c.FillEllipse(24, 22, 8, 3, Shade(m.body, 0.7));
+        c.FillCircle(6, 26, 4, m.body);
+        c.FillRect(3, 22, 4, 24, m.horn);
+        Eye(c, 5, 25, m, true);
+        break;
+      }
+      const int x = b.dx, y = b.dy;
+      const bool up = b.step != 1 && pose != Pose::kCharge;
+      const Color wing = Shade(m.body, 0.7);
+      for (int i = 0; i < 14; ++i) {  // the far wing, a membrane between bony fingers
+        const int wx = 14 + x + i;
+        const int top = up ? 1 + y + i / 3 : 8 + y + i / 2;
+        c.FillRect(wx, top, wx, 14 + y + (i > 10 ? i - 10 : 0), i % 4 == 0 ? Shade(wing, 0.7) : wing);
+      }
+      c.Line(26 + x, 22 + y, 31 + x, 26, m.body);                    // tail
+      c.Line(26 + x, 23 + y, 31 + x, 27, m.body);
+      c.FillRect(30 + x, 24, 31 + x, 28, m.horn);
+      const int swing = b.step == 1 ? 2 : b.step == 2 ? -2 : 0;
+      c.FillRect(13 + x - swing, 23 + y, 16 + x - swing, 29, Shade(m.body, 0.8));   // legs
+      c.FillRect(19 + x + swing, 23 + y, 22 + x + swing, 29, m.body);
+      c.FillRect(11 + x - swing, 28, 16 + x - swing, 29, m.horn);
+      c.FillRect(18 + x + swing, 28, 23 + x + swing, 29, m.horn);
+      c.FillEllipse(18 + x, 18 + y, 7 * b.wide, 7.5 * b.tall, m.body);           // body
+      c.FillEllipse(15 + x, 19 + y, 3.5 * b.wide, 6 * b.tall, m.belly);
+      c.Line(13 + x, 13 + y, 9 + x, 8 + y, m.body);                              // neck
+      c.Line(14 + x, 13 + y, 10 + x, 8 + y, m.body);
+      c.FillEllipse(8 + x, 7 + y, 4.5, 3.5, m.body);                             // head and jaw
+      c.FillRect(2 + x, 7 + y, 6 + x, 9 + y, m.body);
+      if (b.mouth) {
+        c.FillRect(2 + x, 10 + y, 6 + x, 11 + y, Shade(m.body, 0.8));
+        c.FillRect(3 + x, 9 + y, 6 + x, 9 + y, 0xFFE84020);
+      }
+      c.Line(9 + x, 4 + y, 12 + x, 1 + y, m.horn);                               // horns
+      c.Line(7 + x, 4 + y, 8 + x, 1 + y, m.horn);
+      Eye(c, 7 + x, 6 + y, m, b.eyesClosed);
+      const int arm = b.mouth ? -3 : 0;                                          // foreclaw
+      c.Line(13 + x, 17 + y, 9 + x + arm, 19 + y, m.body);
+      c.FillRect(7 + x + arm, 19 + y, 9 + x + arm, 20 + y, m.horn);
+      break;
+    }
   }
   if (b.glow)
     for (auto [gx, gy] : {std::pair{6, 6}, {10, 3}, {24, 5}, {27, 9}}) {
@@ -718,9 +785,11 @@ bool DrawMonsters(const std::string& recipePath, std::vector<OutputFile>* files,
     else if (form == "ghost") m.form = Form::kGhost;
     else if (form == "gargoyle") m.form = Form::kGargoyle;
     else if (form == "minotaur") m.form = Form::kMinotaur;
+    else if (form == "wisp") m.form = Form::kWisp;
+    else if (form == "dragon") m.form = Form::kDragon;
     else {
       *error = line.Where() + ": forms are slime, beast, bat, hare, bee, mushroom, spider, treant, bird, harpy, griffin, "
-                              "scorpion, golem, hermit, squid, hydra, skeleton, ghost, gargoyle and minotaur";
+                              "scorpion, golem, hermit, squid, hydra, skeleton, ghost, gargoyle, minotaur, wisp and dragon";
       return false;
     }
     Options o;

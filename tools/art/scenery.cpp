@@ -85,6 +85,22 @@ Image StarBackground() {
   return img;
 }
 
+// The sky beyond the land's end and around 時の狭間: violet dusk folded into slow swirls,
+// pricked with stars.
+Image RiftBackground() {
+  const int w = 640, h = 480;
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double n = Fbm(x, y, w, h, 3, 2, 4, 41);
+      const double band = 0.5 + 0.5 * std::sin(2 * M_PI * (double(x) / w + double(y) / h) * 2 + n * 6);
+      img.Set(x, y, Mix(Mix(0xFF120E26, 0xFF3A2462, n), 0xFF5A3A8A, band * band * 0.35));
+    }
+  Rng rng(61);
+  for (int i = 0; i < 260; ++i) img.Set(rng.Below(w), rng.Below(h), i % 5 == 0 ? 0xFFE8D8FF : 0xFFB8A8E0);
+  return img;
+}
+
 // Trees standing in fog: trunks and hanging boughs in three depths, the far ones paler,
 // with drifting bands of mist over them. Trunks run the full height and the foliage
 // and mist are periodic noise, so the picture repeats every way.
@@ -157,6 +173,9 @@ Image Battlefield(const std::string& style) {
   } else if (style == "fort") {
     // The fort's court at dusk: a still rose sky over broken battlements, worn flagstones.
     s = {0xFF4A4460, 0xFFC8908A, 0xFF4A4650, 0xFF5E5A56, 0xFF8A8478, 0xFF746E64, 0xFF9C968A, 0xFF5A7A3A, 244};
+  } else if (style == "void") {
+    // 時の狭間: slabs of violet stone adrift in a starless dusk.
+    s = {0xFF0E0A20, 0xFF3A2460, 0xFF241A40, 0xFF342A58, 0xFF4A4070, 0xFF3C3460, 0xFF5E5488, 0xFFB8A8F0, 250};
   } else if (style == "cave") {
     s = {0xFF1A1614, 0xFF2A2420, 0xFF3A322C, 0xFF4A4038, 0xFF6A5E52, 0xFF54493E, 0xFF7C7062, 0xFF3E3630, 236};
   } else {
@@ -170,7 +189,7 @@ Image Battlefield(const std::string& style) {
     Color c = Mix(s.skyTop, s.skyBottom, band / 7.0);
     for (int x = 0; x < w; ++x) {
       Color p = c;
-      if (style != "cave" && style != "seacave" && y < s.horizon - 60) {
+      if (style != "cave" && style != "seacave" && style != "void" && y < s.horizon - 60) {
         double n = Fbm(x, y * 2.5, w, h, 6, 4, 3, 21);
         if (n > 0.64) p = 0xFFFFFFFF;
         else if (n > 0.6) p = Mix(c, 0xFFFFFFFF, 0.6);
@@ -210,7 +229,7 @@ Image Battlefield(const std::string& style) {
     img.Set(x, y, s.speck);
     if (i % 3 == 0) img.Set(x + 1, y, s.speck);
     if (style == "meadow" && i % 9 == 0) img.Set(x, y - 1, 0xFFF8F8F0);
-    if (i % 2 == 0 && style != "cave" && style != "shore" && style != "seacave") {
+    if (i % 2 == 0 && style != "cave" && style != "shore" && style != "seacave" && style != "void") {
       // A tuft: two short blades.
       Color blade = Shade(s.groundDark, 0.85);
       img.Set(x + 3, y, blade);
@@ -261,19 +280,22 @@ bool DrawScenery(const std::string& recipePath, std::vector<OutputFile>* files, 
     }
     const std::string& style = line.words[2];
     if (verb == "background") {
-      if (style != "sky" && style != "overcast" && style != "stars" && style != "mist" && style != "dusk") {
-        *error = line.Where() + ": background styles are sky, overcast, stars, mist and dusk";
+      if (style != "sky" && style != "overcast" && style != "stars" && style != "mist" && style != "dusk" &&
+          style != "rift") {
+        *error = line.Where() + ": background styles are sky, overcast, stars, mist, dusk and rift";
         return false;
       }
       path = "background/bg" + std::to_string(number) + ".bmp";
       img = style == "stars"  ? StarBackground()
             : style == "mist" ? MistBackground()
             : style == "dusk" ? DuskBackground()
+            : style == "rift" ? RiftBackground()
                               : SkyBackground(style == "overcast");
     } else {
       if (style != "meadow" && style != "forest" && style != "snow" && style != "cave" && style != "barren" &&
-          style != "shore" && style != "seacave" && style != "fort") {
-        *error = line.Where() + ": battlefield styles are meadow, forest, snow, cave, barren, shore, seacave and fort";
+          style != "shore" && style != "seacave" && style != "fort" && style != "void") {
+        *error = line.Where() + ": battlefield styles are meadow, forest, snow, cave, barren, shore, seacave, fort "
+                                "and void";
         return false;
       }
       char name[32];

@@ -924,6 +924,40 @@ void Rubble(PaintContext& c) {
   }
 }
 
+// 最果ての地: bare slate scoured by the wind, pale streaks laid the way it once blew.
+void WindRock(PaintContext& c) {
+  PebbledGround(c, 0xFF6E7480, 60, 0xFF626874, 0xFF7A808C, c.Arg(0, "") == "b" ? 5 : 2, 0xFF545A64, 0xFF9098A4);
+  for (int i = 0; i < 3; ++i) {
+    int x = c.rng.Below(20), y = 4 + c.rng.Below(24);
+    for (int k = 0; k < 9; ++k) c.tile.Set(x + k, y - k / 4, k % 3 ? 0xFFA8B0BC : 0xFF8A92A0);
+  }
+}
+
+// 時の狭間: slabs of dim violet stone floating over nothing, light seeping at their seams;
+// the seams brighten and fade with the animation frame.
+void Rift(PaintContext& c) {
+  Image& t = c.tile;
+  t.Fill(0xFF2A2444);
+  Speckle(t, c.rng, 50, 0xFF241E3C, 0xFF342C52);
+  const Color seam = Mix(0xFF6A58B0, 0xFFC8B8FF, (c.frame % 4) / 3.0);
+  t.FillRect(0, 0, 31, 0, seam);
+  t.FillRect(0, 0, 0, 31, seam);
+  t.FillRect(1, 1, 30, 1, 0xFF3C3462);
+  for (int i = 0; i < 3; ++i) t.Set(2 + c.rng.Below(28), 2 + c.rng.Below(28), 0xFFE0D8FF);
+}
+
+// A stone arch over a rift of violet light: the way into 時の狭間.
+void RiftGate(PaintContext& c) {
+  Image& t = c.tile;
+  t.FillRect(4, 4, 27, 29, 0xFF7A7886);
+  t.FillEllipse(15.5, 8, 11.5, 5, 0xFF7A7886);
+  t.FillRect(8, 9, 23, 29, 0xFF2A1E4A);
+  t.FillEllipse(15.5, 10, 7.5, 4, 0xFF2A1E4A);
+  t.FillEllipse(15.5, 19, 5, 8, 0xFF6A4AC0);
+  t.FillEllipse(15.5, 19, 2.5, 5, 0xFFD0C0FF);
+  t.FillRect(4, 4, 5, 29, 0xFF9A98A6);
+}
+
 void Placeholder(PaintContext& c) {
   for (int y = 0; y < kTile; ++y)
     for (int x = 0; x < kTile; ++x) c.tile.Set(x, y, ((x / 8 + y / 8) % 2) ? 0xFF202020 : 0xFF606060);
@@ -1011,6 +1045,9 @@ const std::map<std::string, PainterInfo>& Painters() {
       {"winch", {Winch, true, {}}},
       {"banner", {Banner, true, {}}},
       {"rubble", {Rubble, true, {}}},
+      {"windrock", {WindRock, false, {{"a", "b"}}}},
+      {"rift", {Rift, false, {}}},
+      {"riftgate", {RiftGate, true, {}}},
   };
   return painters;
 }
