@@ -253,8 +253,10 @@ TEST(ArtPictures, TileSheetsAnimateWaterAndKeepKindsApart) {
       double d = std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
       EXPECT_GT(d, 12) << "cells " << cells[i] << " and " << cells[j] << " look alike";
     }
-  // Cells the legend leaves out show the grey checker, whose two greys differ.
-  EXPECT_NE(At(sheets[0], 0, (100 / 4) * 32), At(sheets[0], 8, (100 / 4) * 32));
+  // Cells the legend leaves out (200: no area's range) show the grey checker, whose two
+  // greys differ.
+  const int unlisted = 200;
+  EXPECT_NE(At(sheets[0], 0, (unlisted / 4) * 32), At(sheets[0], 8, (unlisted / 4) * 32));
 }
 
 TEST(ArtPictures, SpotlightMaskIsClearInsideTheCircleAndBlackOutside) {
