@@ -47,6 +47,14 @@ void CGameState::JoinParty(int character, int weapon, const int* items) {
   }
 
   if (unavailable == kJoinSlots) return;
+  // The replacement screen offers slots 1 to 5 and cannot be closed: when every member there
+  // is fixed it could neither complete nor refuse the join, so the join does nothing then too.
+  int replaceable = 0;
+  for (int j = 1; j < kJoinSlots; ++j) {
+    int member = party[j];
+    if (member >= 0 && member < kCharacterCount && available[member] != 0) ++replaceable;
+  }
+  if (replaceable == 0) return;
   CWindow* w = OpenWindow(WND_JOIN_REPLACE, character);
   while (w && w->type != WND_JOIN_REPLACE) w = w->previous;
   if (!w) return;

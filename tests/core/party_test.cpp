@@ -126,6 +126,22 @@ TEST_F(PartyTest, FullPartyOfUnavailableMembersDoesNothing) {
   EXPECT_TRUE(testutil::PlayedChannels().empty());
 }
 
+// A new game has the hero alone available: with every companion fixed the replacement screen
+// (slots 1 to 5, no way to close it) would refuse every choice and hold the game for good.
+TEST_F(PartyTest, FullPartyWithOnlyTheHeroAvailableDoesNothing) {
+  for (int p = 0; p < 6; ++p) {
+    s->party[p] = int8_t(p);
+    s->available[p] = p == 0 ? 1 : 0;
+  }
+  s->JoinParty(9, kSpearRow, nullptr);
+  EXPECT_EQ(s->topWindow, nullptr);
+  EXPECT_EQ(Members(*s), (std::vector<int>{0, 1, 2, 3, 4, 5, -1, -1}));
+  s->available[4] = 1;  // one member who may leave is enough for the screen
+  s->JoinParty(9, kSpearRow, nullptr);
+  ASSERT_NE(s->topWindow, nullptr);
+  EXPECT_EQ(s->topWindow->type, WND_JOIN_REPLACE);
+}
+
 TEST_F(PartyTest, Leave) {
   struct Case {
     const char* what;
