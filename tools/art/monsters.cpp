@@ -498,27 +498,32 @@ Image DrawMonsterLeft(const Monster& m, Pose pose) {
         Eye(c, 6, 25, m, true);
         break;
       }
-      c.FillEllipse(19 + x, 25 + y, 11 * b.wide, 5 * b.tall, m.body);          // the coils
-      c.FillEllipse(19 + x, 27 + y, 8 * b.wide, 2, m.belly);
-      c.FillEllipse(26 + x, 21 + y, 4, 3, Shade(m.body, 0.85));
-      const int heads[3][2] = {{5, 8}, {13, 4}, {23, 8}};
+      c.FillEllipse(18 + x, 26 + y, 12 * b.wide, 4.5 * b.tall, m.body);        // the coils
+      c.FillEllipse(18 + x, 28 + y, 9 * b.wide, 1.5, m.belly);
+      c.FillEllipse(28 + x, 24 + y, 3, 2.5, Shade(m.body, 0.85));
+      // The far head first, so the near ones overlap it.
+      const int heads[3][2] = {{24, 6}, {6, 9}, {15, 2}};
       int lunge = b.mouth ? -3 : 0;
       for (int i = 0; i < 3; ++i) {
-        int hx = heads[i][0] + x + (i == 1 ? lunge : lunge / 2), hy = heads[i][1] + y + (b.step == i % 3 ? 1 : 0);
-        int bx = 14 + i * 4 + x, by = 22 + y;
-        for (int k = 0; k <= 6; ++k) {                                            // the neck
-          double t = k / 6.0;
-          c.FillCircle(bx + (hx - bx) * t, by + (hy + 3 - by) * t, 2.6 - t * 0.6, m.body);
+        int hx = heads[i][0] + x + (i == 2 ? lunge : lunge / 2), hy = heads[i][1] + y + (b.step == i % 3 ? 1 : 0);
+        int bx = (i == 0 ? 23 : i == 1 ? 13 : 18) + x, by = 23 + y;
+        Color neck = i == 0 ? Shade(m.body, 0.8) : m.body;
+        for (int k = 0; k <= 8; ++k) {                                            // the neck
+          double t = k / 8.0;
+          c.FillCircle(bx + (hx + 1 - bx) * t, by + (hy + 4 - by) * t, 2.0 - t * 0.7, neck);
         }
-        c.Line(bx, by, hx + 1, hy + 4, m.belly);
-        c.FillEllipse(hx, hy + 1, 3.5, 2.5, m.body);                              // head
-        c.FillRect(hx - 5, hy + 1, hx - 2, hy + 2, m.body);                       // snout
-        c.Set(hx + 1, hy - 2, m.horn);
-        c.Set(hx + 2, hy - 2, m.horn);
-        Eye(c, hx - 1, hy, m, b.eyesClosed);
-        if (b.mouth) c.FillRect(hx - 5, hy + 3, hx - 2, hy + 3, 0xFF401818);
+        c.FillEllipse(hx + 1, hy + 2, 4, 3, neck);                                // head
+        c.FillRect(hx - 5, hy + 2, hx - 1, hy + 4, neck);                         // snout
+        c.FillRect(hx - 5, hy + 4, hx - 1, hy + 4, m.belly);                      // the jaw's pale edge
+        c.FillRect(hx + 1, hy - 2, hx + 4, hy - 1, m.horn);                       // crest
+        c.Set(hx + 5, hy, m.horn);
+        Eye(c, hx, hy + 1, m, b.eyesClosed);
+        if (b.mouth) {
+          c.FillRect(hx - 5, hy + 5, hx - 1, hy + 6, 0xFF401818);
+          c.Set(hx - 4, hy + 5, 0xFFFFFFFF);
+        }
       }
-      for (int i = 0; i < 4; ++i) c.Set(16 + i * 3 + x, 19 + y, m.horn);          // the back fin
+      for (int i = 0; i < 4; ++i) c.Set(13 + i * 3 + x, 22 + y, m.horn);          // the back fin
       break;
     }
     case Form::kSkeleton: {
