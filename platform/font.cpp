@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx_kernels.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -88,21 +89,6 @@ void WarnNoFont() {
                "Install the Debian package fonts-ipafont-gothic.\n");
 }
 
-// Exact rounded x / 255 for x in 0..255*255.
-inline uint32_t Div255(uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-
-// Source-alpha blending of one colour with alpha a (1..255) over a pixel, on all channels.
-inline uint32_t Blend(uint32_t dst, uint32_t rgb, uint32_t a) {
-  const uint32_t na = 255 - a;
-  const uint32_t r = Div255(((rgb >> 16) & 255) * a + ((dst >> 16) & 255) * na);
-  const uint32_t g = Div255(((rgb >> 8) & 255) * a + ((dst >> 8) & 255) * na);
-  const uint32_t b = Div255((rgb & 255) * a + (dst & 255) * na);
-  const uint32_t al = Div255(a * a + (dst >> 24) * na);
-  return al << 24 | r << 16 | g << 8 | b;
-}
 
 // Text as code points. ASCII passes straight through; the rest goes through the CP932 table.
 std::u32string Decode(std::string_view cp932) {
@@ -287,7 +273,8 @@ void DrawText(Font* font, Surface* target, std::string_view cp932, int left, int
   const uint32_t alpha = color >> 24;
   if (alpha == 0 || target->width <= 0 || target->height <= 0) return;
   if (target->pixels.size() < size_t(target->width) * size_t(target->height)) return;
-  const uint32_t rgb = color & 0x00FFFFFFu;
+  // Each glyph row is blended over the target with the colour, its alpha times the coverage.
+  const auto blendRow = gfx::ActiveKernels().coverageSpan;
 
   const std::u32string text = Decode(cp932);
   const std::vector<Line> lines = SplitLines(text);
@@ -309,16 +296,10 @@ void DrawText(Font* font, Surface* target, std::string_view cp932, int left, int
       const int64_t cx0 = std::max<int64_t>(0, -gx), cy0 = std::max<int64_t>(0, -gy);
       const int64_t cx1 = std::min<int64_t>(g.w, target->width - gx);
       const int64_t cy1 = std::min<int64_t>(g.h, target->height - gy);
+      if (cx0 >= cx1) continue;
       for (int64_t py = cy0; py < cy1; ++py) {
-        uint32_t* row = target->Row(int(gy + py));
         const uint8_t* cov = g.coverage.data() + size_t(py) * size_t(g.w);
-        for (int64_t px = cx0; px < cx1; ++px) {
-          if (!cov[px]) continue;
-          const uint32_t a = alpha == 255 ? cov[px] : Div255(cov[px] * alpha);
-          if (!a) continue;
-          uint32_t& d = row[gx + px];
-          d = Blend(d, rgb, a);
-        }
+        blendRow(target->Row(int(gy + py)) + gx + cx0, cov + cx0, int(cx1 - cx0), color);
       }
     }
   }

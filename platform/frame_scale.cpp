@@ -3,7 +3,28 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
+
+namespace {
+
+// A frame row shown as it is, its alpha made opaque: four pixels at a time
+// where the processor has SSE2 (every x86-64 does).
+void OpaqueRow(uint32_t* out, const uint32_t* in, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  for (; i + 4 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), opaque));
+#endif
+  for (; i < n; ++i) out[i] = in[i] | 0xFF000000u;
+}
+
+}  // namespace
 
 Rect FramePlacement(int fw, int fh, int ww, int wh) {
   if (fw <= 0 || fh <= 0 || ww <= 0 || wh <= 0) return {0, 0, 0, 0};
@@ -34,7 +55,7 @@ void ScaleFrame(const uint32_t* frame, int fw, int fh, uint32_t* window, int pit
     }
     const uint32_t* in = frame + size_t(sy) * fw;
     if (dw == fw)
-      for (int i = 0; i < dw; ++i) out[i] = in[i] | 0xFF000000u;
+      OpaqueRow(out, in, dw);
     else
       for (int i = 0; i < dw; ++i) out[i] = in[col[i]] | 0xFF000000u;
     last = sy;

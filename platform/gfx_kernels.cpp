@@ -152,7 +152,21 @@ bool OnePass(const TexturedSpan& t, const BlendState& b) {
   return t.pow2x && t.pow2y && (b.kind == BlendKind::kCopy || b.kind == BlendKind::kAlpha);
 }
 
-const Kernels kPortable = {BlendSpanPortable, BlendConstPortable, ModulateConstPortable, TexturedRowsPortable};
+// The coverage scaled by the colour's alpha, as the source alpha.
+inline uint32_t CoverageAlpha(uint32_t coverage, uint32_t alpha) {
+  return alpha == 255 ? coverage : Div255(coverage * alpha);
+}
+
+void CoverageSpanPortable(uint32_t* dst, const uint8_t* coverage, int n, uint32_t color) {
+  const uint32_t alpha = color >> 24, rgb = color & 0x00FFFFFFu;
+  for (int i = 0; i < n; ++i) {
+    uint32_t a = CoverageAlpha(coverage[i], alpha);
+    if (a) dst[i] = LerpPacked(a << 24 | rgb, dst[i], a);
+  }
+}
+
+const Kernels kPortable = {BlendSpanPortable, BlendConstPortable, ModulateConstPortable, TexturedRowsPortable,
+                           CoverageSpanPortable};
 
 #ifdef PLAT_GFX_X86
 
@@ -325,9 +339,34 @@ AVX2 void TexturedRowsAvx2(const TexturedRow* rows, int count, const TexturedSpa
   }
 }
 
+// The coverage scaled by the colour's alpha in 32-bit lanes, exactly as Div255.
+AVX2 inline __m256i CoverageAlpha8(__m256i coverage, uint32_t alpha) {
+  if (alpha == 255) return coverage;
+  __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(coverage, _mm256_set1_epi32(int(alpha))), _mm256_set1_epi32(128));
+  return _mm256_srli_epi32(_mm256_mullo_epi32(x, _mm256_set1_epi32(257)), 16);
+}
+
+AVX2 void CoverageSpanAvx2(uint32_t* dst, const uint8_t* coverage, int n, uint32_t color) {
+  const __m256i rgb = _mm256_set1_epi32(int(color & 0x00FFFFFFu));
+  for (int i = 0; i < n; i += 8) {
+    alignas(8) uint8_t tail[8] = {};
+    const uint8_t* c = coverage + i;
+    if (n - i < 8) {
+      std::memcpy(tail, c, size_t(n - i));
+      c = tail;
+    }
+    __m256i m = n - i >= 8 ? _mm256_set1_epi32(-1) : TailMask(n - i);
+    __m256i a = CoverageAlpha8(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c))), color >> 24);
+    __m256i s = _mm256_or_si256(_mm256_slli_epi32(a, 24), rgb);
+    int* out = reinterpret_cast<int*>(dst + i);
+    // A clear source leaves the target as it is, so no branch is needed.
+    _mm256_maskstore_epi32(out, m, LerpAlpha(s, _mm256_maskload_epi32(out, m), SpreadAlpha(s)));
+  }
+}
+
 #undef AVX2
 
-const Kernels kAvx2 = {BlendSpanAvx2, BlendConstAvx2, ModulateConstAvx2, TexturedRowsAvx2};
+const Kernels kAvx2 = {BlendSpanAvx2, BlendConstAvx2, ModulateConstAvx2, TexturedRowsAvx2, CoverageSpanAvx2};
 
 // AVX-512 kernels: sixteen pixels at a time, the last ones under a mask.
 
@@ -469,9 +508,28 @@ AVX512 void TexturedRowsAvx512(const TexturedRow* rows, int count, const Texture
   }
 }
 
+AVX512 void CoverageSpanAvx512(uint32_t* dst, const uint8_t* coverage, int n, uint32_t color) {
+  const uint32_t alpha = color >> 24;
+  const __m512i rgb = _mm512_set1_epi32(int(color & 0x00FFFFFFu));
+  for (int i = 0; i < n; i += 16) {
+    __mmask16 m = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
+    // (The zero-masking forms keep the compiler from seeing undefined lanes.)
+    __m512i bytes = _mm512_maskz_loadu_epi8(__mmask64(m), coverage + i);
+    __m512i a = _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm512_maskz_extracti32x4_epi32(0xF, bytes, 0));
+    if (alpha != 255) {  // Div255(coverage × alpha)
+      __m512i x = _mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_set1_epi32(int(alpha))), _mm512_set1_epi32(128));
+      a = _mm512_maskz_srli_epi32(0xFFFF, _mm512_mullo_epi32(x, _mm512_set1_epi32(257)), 16);
+    }
+    __m512i s = _mm512_or_si512(_mm512_maskz_slli_epi32(0xFFFF, a, 24), rgb);
+    __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
+    _mm512_mask_storeu_epi32(dst + i, m, LerpAlpha16(s, d));  // a clear source keeps the target
+  }
+}
+
 #undef AVX512
 
-const Kernels kAvx512 = {BlendSpanAvx512, BlendConstAvx512, ModulateConstAvx512, TexturedRowsAvx512};
+const Kernels kAvx512 = {BlendSpanAvx512, BlendConstAvx512, ModulateConstAvx512, TexturedRowsAvx512,
+                         CoverageSpanAvx512};
 
 bool Has(KernelSet k) {
   static const bool avx2 = __builtin_cpu_supports("avx2");

@@ -57,6 +57,9 @@ struct Kernels {
   // For each row, in order: dst[i] = blend(the texel at (u + i du, v + i dv)
   // combined with the colour, dst[i]); t gives all but the rows' own u and v.
   void (*texturedRows)(const TexturedRow* rows, int count, const TexturedSpan& t, const BlendState& b);
+  // Text: dst[i] = the colour (its alpha times coverage[i] / 255) blended over
+  // dst[i] with source alpha and inverse source alpha.
+  void (*coverageSpan)(uint32_t* dst, const uint8_t* coverage, int n, uint32_t color);
 };
 
 // The kernels in use (AVX2 when available and enabled), and the portable ones.

@@ -9,6 +9,7 @@
 
 #include "platform/draw_log.h"
 #include "platform/gfx.h"
+#include "platform/gfx_kernels.h"
 #include "platform/surface.h"
 
 namespace {
@@ -248,6 +249,40 @@ TEST(GfxDevice, VectorKernelsMatchPortableKernels) {
       size_t differ = 0;
       for (size_t k = 0; k < a.size(); ++k) differ += a[k] != b[k];
       ASSERT_EQ(differ, 0u) << "kernel set " << int(set) << ", quad " << i;
+    }
+  }
+  plat::UseKernelSet(plat::KernelSet::kAvx512);
+  if (!compared) GTEST_SKIP() << "no vector kernels on this processor";
+}
+
+// Text rows: each vector set blends glyph coverage as the portable kernels do,
+// for every length (the tails after eight and sixteen) and any text alpha; a
+// clear texel leaves its pixel alone.
+TEST(GfxKernels, CoverageSpansMatchPortableKernels) {
+  std::mt19937 rng(17);
+  int compared = 0;
+  for (plat::KernelSet set : {plat::KernelSet::kAvx2, plat::KernelSet::kAvx512}) {
+    if (!plat::KernelSetAvailable(set)) continue;
+    ++compared;
+    plat::UseKernelSet(set);
+    const plat::gfx::Kernels& vector = plat::gfx::ActiveKernels();
+    for (uint32_t alpha : {255u, 254u, 128u, 1u}) {
+      for (int n = 0; n <= 40; ++n) {
+        std::vector<uint8_t> coverage(size_t(n) + 8);  // room past the end that must not be read into pixels
+        for (uint8_t& c : coverage) {
+          uint32_t k = rng() % 4;
+          c = uint8_t(k == 0 ? 0 : k == 1 ? 255 : rng());
+        }
+        std::vector<uint32_t> before(size_t(n) + 4);
+        for (uint32_t& p : before) p = rng();
+        std::vector<uint32_t> a = before, b = before;
+        uint32_t color = alpha << 24 | (rng() & 0xFFFFFF);
+        plat::gfx::PortableKernels().coverageSpan(a.data() + 2, coverage.data(), n, color);
+        vector.coverageSpan(b.data() + 2, coverage.data(), n, color);
+        ASSERT_EQ(a, b) << "set " << int(set) << ", alpha " << alpha << ", " << n << " pixels";
+        for (size_t i = 0; i < a.size(); ++i)
+          if (i < 2 || i >= size_t(n) + 2 || coverage[i - 2] == 0) ASSERT_EQ(a[i], before[i]) << i;
+      }
     }
   }
   plat::UseKernelSet(plat::KernelSet::kAvx512);
