@@ -207,10 +207,16 @@ CoverageReport WorldCoverage(const WorldFacts& facts, const std::string& content
 
   // Goods: a report only.
   int items = 0, weapons = 0;
-  for (int e : facts.goods) (e < kWeaponIndexBase ? items : weapons) += 1;
+  std::string itemRows, weaponRows;
+  for (int e : facts.goods) {
+    const bool weapon = e >= kWeaponIndexBase;
+    (weapon ? weapons : items) += 1;
+    (weapon ? weaponRows : itemRows) += " " + std::to_string(weapon ? e - kWeaponIndexBase : e);
+  }
   report.notes.push_back("goods handed out by gifts, chests and newcomers (the markets resell them): " +
                          std::to_string(items) + " of " + std::to_string(kItemRowsFilled) + " item rows, " +
-                         std::to_string(weapons) + " of " + std::to_string(kWeaponRowCount) + " weapons");
+                         std::to_string(weapons) + " of " + std::to_string(kWeaponRowCount) + " weapons" +
+                         (items ? "; item rows" + itemRows : "") + (weapons ? "; weapon rows" + weaponRows : ""));
   return report;
 }
 

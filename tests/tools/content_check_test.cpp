@@ -229,7 +229,7 @@ TEST(ContentCheck, GoodsHandedOutAreCounted) {
   content::ContentCheckReport r = w.Check(true);
   EXPECT_EQ(NoteWith(r, "goods handed out"),
             "goods handed out by gifts, chests and newcomers (the markets resell them): 3 of 132 item rows, "
-            "2 of 128 weapons");
+            "2 of 128 weapons; item rows 0 5 6; weapon rows 3 7");
   for (const std::string& e : r.errors) EXPECT_EQ(e.find("goods handed"), std::string::npos) << e;
 }
 
