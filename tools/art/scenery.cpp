@@ -43,6 +43,24 @@ Image SkyBackground(bool overcast) {
   return img;
 }
 
+// The calm sea below the lighthouse, seen from the tower: deep blue swells that no wind
+// ruffles, with a few long glints of light lying still on the water.
+Image SeaBackground() {
+  const int w = 640, h = 480;
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double n = Fbm(x, y * 3, w, h * 3, 4, 8, 3, 53);
+      img.Set(x, y, n > 0.6 ? 0xFF3A72B4 : n > 0.5 ? 0xFF2E62A2 : n > 0.4 ? 0xFF285894 : 0xFF224C84);
+    }
+  Rng rng(8);
+  for (int i = 0; i < 70; ++i) {
+    int x = rng.Below(w), y = rng.Below(h), len = 6 + rng.Below(14);
+    for (int k = 0; k < len; ++k) img.Set((x + k) % w, y, k == 0 || k == len - 1 ? 0xFF6A9ED4 : 0xFFB8D8F4);
+  }
+  return img;
+}
+
 // The sky over the fort on the cape at dusk: long flat bars of cloud that no wind moves,
 // dull rose over slate, with a few early stars between them.
 Image DuskBackground() {
@@ -281,8 +299,8 @@ bool DrawScenery(const std::string& recipePath, std::vector<OutputFile>* files, 
     const std::string& style = line.words[2];
     if (verb == "background") {
       if (style != "sky" && style != "overcast" && style != "stars" && style != "mist" && style != "dusk" &&
-          style != "rift") {
-        *error = line.Where() + ": background styles are sky, overcast, stars, mist, dusk and rift";
+          style != "rift" && style != "sea") {
+        *error = line.Where() + ": background styles are sky, overcast, stars, mist, dusk, rift and sea";
         return false;
       }
       path = "background/bg" + std::to_string(number) + ".bmp";
@@ -290,6 +308,7 @@ bool DrawScenery(const std::string& recipePath, std::vector<OutputFile>* files, 
             : style == "mist" ? MistBackground()
             : style == "dusk" ? DuskBackground()
             : style == "rift" ? RiftBackground()
+            : style == "sea"  ? SeaBackground()
                               : SkyBackground(style == "overcast");
     } else {
       if (style != "meadow" && style != "forest" && style != "snow" && style != "cave" && style != "barren" &&
