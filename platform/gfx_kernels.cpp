@@ -284,10 +284,17 @@ AVX2 void ModulateConstAvx2(uint32_t* out, const uint32_t* texel, uint32_t color
   }
 }
 
-// Lane k of lo holds a + k d, of hi a + (k + 4) d.
-AVX2 inline void StepLanes4(int64_t a, int64_t d, __m256i* lo, __m256i* hi) {
-  *lo = _mm256_add_epi64(_mm256_set1_epi64x(a), _mm256_set_epi64x(3 * d, 2 * d, d, 0));
-  *hi = _mm256_add_epi64(*lo, _mm256_set1_epi64x(4 * d));
+// A row's coordinates lane by lane: lane k of lo holds a + k d, of hi a + (k + 4) d,
+// from the steps k d and 4 d made once for all rows.
+struct Steps4 {
+  __m256i k, four;
+};
+AVX2 inline Steps4 MakeSteps4(int64_t d) {
+  return {_mm256_set_epi64x(3 * d, 2 * d, d, 0), _mm256_set1_epi64x(4 * d)};
+}
+AVX2 inline void StepLanes4(int64_t a, const Steps4& s, __m256i* lo, __m256i* hi) {
+  *lo = _mm256_add_epi64(_mm256_set1_epi64x(a), s.k);
+  *hi = _mm256_add_epi64(*lo, s.four);
 }
 
 // The integer parts (odd 32-bit words) of eight 32.32 coordinates, in order.
@@ -307,6 +314,7 @@ AVX2 void TexturedRowsAvx2(const TexturedRow* rows, int count, const TexturedSpa
   const __m256i umask = _mm256_set1_epi32(t.width - 1), vmask = _mm256_set1_epi32(t.height - 1);
   const __m128i rowShift = _mm_cvtsi32_si128(__builtin_ctz(unsigned(t.width)));
   const __m256i du8 = _mm256_set1_epi64x(8 * t.du), dv8 = _mm256_set1_epi64x(8 * t.dv);
+  const Steps4 stepU = MakeSteps4(t.du), stepV = MakeSteps4(t.dv);
   const bool modulate = t.selectDiffuse || t.color != 0xFFFFFFFFu;
   const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.color)), zero);
   const __m256i rgb = _mm256_set1_epi32(int(t.color & 0x00FFFFFFu));
@@ -316,8 +324,8 @@ AVX2 void TexturedRowsAvx2(const TexturedRow* rows, int count, const TexturedSpa
     uint32_t* dst = row->dst;
     const int n = row->n;
     __m256i u0, u1, v0, v1;
-    StepLanes4(row->u, t.du, &u0, &u1);
-    StepLanes4(row->v, t.dv, &v0, &v1);
+    StepLanes4(row->u, stepU, &u0, &u1);
+    StepLanes4(row->v, stepV, &v0, &v1);
     for (int i = 0; i < n; i += 8) {
       __m256i m = n - i >= 8 ? _mm256_set1_epi32(-1) : TailMask(n - i);
       __m256i iu = _mm256_and_si256(IntegerParts(u0, u1), umask);
@@ -448,10 +456,16 @@ AVX512 void ModulateConstAvx512(uint32_t* out, const uint32_t* texel, uint32_t c
   }
 }
 
-// Lane k of lo holds a + k d, of hi a + (k + 8) d.
-AVX512 inline void StepLanes(int64_t a, int64_t d, __m512i* lo, __m512i* hi) {
-  *lo = _mm512_add_epi64(_mm512_set1_epi64(a), _mm512_set_epi64(7 * d, 6 * d, 5 * d, 4 * d, 3 * d, 2 * d, d, 0));
-  *hi = _mm512_add_epi64(*lo, _mm512_set1_epi64(8 * d));
+// As Steps4: lane k of lo holds a + k d, of hi a + (k + 8) d.
+struct Steps8 {
+  __m512i k, eight;
+};
+AVX512 inline Steps8 MakeSteps8(int64_t d) {
+  return {_mm512_set_epi64(7 * d, 6 * d, 5 * d, 4 * d, 3 * d, 2 * d, d, 0), _mm512_set1_epi64(8 * d)};
+}
+AVX512 inline void StepLanes(int64_t a, const Steps8& s, __m512i* lo, __m512i* hi) {
+  *lo = _mm512_add_epi64(_mm512_set1_epi64(a), s.k);
+  *hi = _mm512_add_epi64(*lo, s.eight);
 }
 
 // Sixteen pixels at a time in one pass: texel indices from the 32.32
@@ -472,6 +486,7 @@ AVX512 void TexturedRowsAvx512(const TexturedRow* rows, int count, const Texture
   const __m128i rowShift = _mm_cvtsi32_si128(__builtin_ctz(unsigned(t.width)));
   const __m512i du16 = _mm512_set1_epi64(16 * t.du);
   const __m512i dv16 = _mm512_set1_epi64(16 * t.dv);
+  const Steps8 stepU = MakeSteps8(t.du), stepV = MakeSteps8(t.dv);
   const bool modulate = t.selectDiffuse || t.color != 0xFFFFFFFFu;
   const __m512i c = _mm512_unpacklo_epi8(_mm512_set1_epi32(int(t.color)), zero);
   const __m512i rgb = _mm512_set1_epi32(int(t.color & 0x00FFFFFFu));
@@ -480,8 +495,8 @@ AVX512 void TexturedRowsAvx512(const TexturedRow* rows, int count, const Texture
     uint32_t* dst = row->dst;
     const int n = row->n;
     __m512i u0, u1, v0, v1;
-    StepLanes(row->u, t.du, &u0, &u1);
-    StepLanes(row->v, t.dv, &v0, &v1);
+    StepLanes(row->u, stepU, &u0, &u1);
+    StepLanes(row->v, stepV, &v0, &v1);
     for (int i = 0; i < n; i += 16) {
       __mmask16 m = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
       __m512i iu = _mm512_and_si512(_mm512_permutex2var_epi32(u0, high, u1), umask);
