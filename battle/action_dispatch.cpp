@@ -168,7 +168,9 @@ void CBattle::ShowLabel(const char* text, const char* actor, const char* target,
 }
 
 void CBattle::SpawnEffect(int sprite, int x, int y, double vx, double vy, int kind, int param) {
-  CBattleEffect::Spawn(&effects, sprite, x, y, vx, vy, kind, param);
+  if (!effects) effectsTail = nullptr;
+  if (CBattleEffect* e = CBattleEffect::Spawn(&effects, sprite, x, y, vx, vy, kind, param, effectClock, effectsTail))
+    effectsTail = e;
 }
 
 void CBattle::StartCinematic(int n) {

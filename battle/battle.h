@@ -88,8 +88,11 @@ class CBattle {
   int TicksPerFrame() const;
   // One battle tick: kTickNormal, kTickDropFrame when the frame's remaining ticks are
   // dropped (time-up), kTickRestart when the frame's tick count starts over (speed 6).
+  // The effect list is brought up to date after it.
   enum : int { kTickNormal = 0, kTickDropFrame = -1, kTickRestart = 1 };
   int RunTick();
+  // Moves the effect list up to the effect clock (see battle_effect.h).
+  void SyncEffects();
 
   // Turn flow and prize (turn_flow.cpp, prize.cpp).
   void SetPhase(int p);
@@ -236,7 +239,11 @@ class CBattle {
   CBattleUnit* stage[kStageSlots] = {};
   CBattleUnit* detailUnit = nullptr;
   CBattleUnit* savedStage[kStageSlots] = {};
+  // The effect list, moved lazily: change it only through SpawnEffect and
+  // SyncEffects, or free it whole and set it to null.
   CBattleEffect* effects = nullptr;
+  CBattleEffect* effectsTail = nullptr;  // its last node, when effects is not null
+  int effectClock = 0;                   // ticks the effects have been given
   CActionLabel* labels = nullptr;
   int cinematic = 0;
   int cinematicFrame = 0;
@@ -270,6 +277,12 @@ class CBattle {
   uint8_t partyReady = 0;
 
   // Fields of the hit rules and the action dispatch
+
+ private:
+  // RunTick without bringing the effects up to date.
+  int Tick();
+
+ public:
 
   // Fields of the battle menus
   int menuOverflowCode = 0;  // the 17th entry of an action menu with 16 filled skill slots

@@ -62,6 +62,7 @@ void CBattle::Draw() {
     order[i]->Draw(0, sx, sy, &statusTexture);
   }
 
+  SyncEffects();
   if (effects) effects->DrawAll(sx, sy);
   if (tint != 0) gDx.FillRect(0, 0, 640, 480, tint);
   for (int i = 0; i < count; ++i) order[i]->DrawActionBox(&iconTexture, sx, sy);

@@ -45,47 +45,87 @@ CBattleEffect* CBattleEffect::Append(int spriteNo, int px, int py, double pvx, d
 }
 
 CBattleEffect* CBattleEffect::Spawn(CBattleEffect** head, int spriteNo, int px, int py, double pvx, double pvy,
-                                    int k, int p) {
+                                    int k, int p, int clock, CBattleEffect* tail) {
   if (!head || px < kEffectMinX || px > kEffectMaxX) return nullptr;
-  if (*head) return (*head)->Append(spriteNo, px, py, pvx, pvy, k, p);
-  *head = new CBattleEffect;
-  (*head)->Set(spriteNo, px, py, pvx, pvy, k, p);
-  return *head;
+  CBattleEffect* node;
+  if (tail) {
+    node = tail->next = new CBattleEffect;
+    node->Set(spriteNo, px, py, pvx, pvy, k, p);
+  } else if (*head) {
+    node = (*head)->Append(spriteNo, px, py, pvx, pvy, k, p);
+  } else {
+    node = *head = new CBattleEffect;
+    node->Set(spriteNo, px, py, pvx, pvy, k, p);
+  }
+  node->movedTo = clock;
+  return node;
 }
 
-bool CBattleEffect::Advance() {
-  age += 1;
-  x += vx;
-  y += vy;
+namespace {
+
+// The last age at which an effect of the kind is still there; -1 for kinds whose
+// end does not come with age.
+constexpr int LastAge(int kind) {
   switch (kind) {
     case EFFECT_FRAMES:
-      return age > 128;
-    case EFFECT_PILLAR:
-      return age > 255;
     case EFFECT_BAND:
-      return age > 128;
-    case EFFECT_SPIN:
-      return age > 432;
-    case EFFECT_SWAY:
-      x += std::sin((param / 1024 + age) / 256.0 - 1.0) * PieceSize(param) * 0.2;
-      return age > 432;
-    case EFFECT_RING_IN:
-      return age > 510;
+      return 128;
+    case EFFECT_PILLAR:
     case EFFECT_BURST:
-      return age > 255;
-    case EFFECT_UPDRAFT:
-      // Drawn back toward the middle of the field, with drag.
-      vx += (x - 320) * -0.01;
-      vx *= 0.97;
-      return y < 0;
+      return 255;
+    case EFFECT_SPIN:
+    case EFFECT_SWAY:
+      return 432;
+    case EFFECT_RING_IN:
+      return 510;
     case EFFECT_STAR:
-      return age > 1020;
+      return 1020;
     case EFFECT_RING_OUT:
-      return age > 64;
+      return 64;
     case EFFECT_SNOWFLAKE:
-      return age > 2040;
+      return 2040;
     default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+bool CBattleEffect::Advance(int ticks) {
+  const int last = LastAge(kind);
+  if (last >= 0 && age + ticks > last) return true;  // ends within these ticks
+  switch (kind) {
+    case EFFECT_SWAY:
+      for (int i = 0; i < ticks; ++i) {
+        age += 1;
+        x += vx;
+        y += vy;
+        x += std::sin((param / 1024 + age) / 256.0 - 1.0) * PieceSize(param) * 0.2;
+      }
       return false;
+    case EFFECT_UPDRAFT:
+      // Drawn back toward the middle of the field, with drag; gone above the top.
+      for (int i = 0; i < ticks; ++i) {
+        age += 1;
+        x += vx;
+        y += vy;
+        vx += (x - 320) * -0.01;
+        vx *= 0.97;
+        if (y < 0) return true;
+      }
+      return false;
+    default: {
+      // Straight motion: two independent chains of sums.
+      double px = x, py = y;
+      for (int i = 0; i < ticks; ++i) {
+        px += vx;
+        py += vy;
+      }
+      x = px;
+      y = py;
+      age += ticks;
+      return false;
+    }
   }
 }
 
@@ -95,7 +135,8 @@ CBattleEffect* CBattleEffect::UpdateAll() {
   CBattleEffect* head = this;
   CBattleEffect** link = &head;
   while (CBattleEffect* node = *link) {
-    if (node->Advance()) {
+    ++node->movedTo;
+    if (node->Advance(1)) {
       *link = node->next;
       node->next = nullptr;
       delete node;
@@ -103,6 +144,26 @@ CBattleEffect* CBattleEffect::UpdateAll() {
       link = &node->next;
     }
   }
+  return head;
+}
+
+CBattleEffect* CBattleEffect::CatchUpAll(int clock, CBattleEffect** tail) {
+  CBattleEffect* head = this;
+  CBattleEffect** link = &head;
+  CBattleEffect* last = nullptr;
+  while (CBattleEffect* node = *link) {
+    const int ticks = clock - node->movedTo;
+    node->movedTo = clock;
+    if (ticks > 0 && node->Advance(ticks)) {
+      *link = node->next;
+      node->next = nullptr;
+      delete node;
+    } else {
+      last = node;
+      link = &node->next;
+    }
+  }
+  if (tail) *tail = last;
   return head;
 }
 

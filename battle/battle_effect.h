@@ -1,6 +1,13 @@
 // CBattleEffect: the short-lived pictures of a battle (sparks, pillars, debris,
 // snowflakes, rings, bands). A singly linked list whose head the battle owns;
 // each node moves and ends by its kind and draws by its kind.
+//
+// Nothing but drawing looks at an effect, so the battle moves its list lazily:
+// it counts ticks on a clock, each node remembers the clock reading it has moved
+// to, and CatchUpAll brings every node level before the list is looked at. A node
+// moved n ticks at once goes through exactly the steps of n single ticks (the
+// same arithmetic in the same order), and one whose age limit falls inside them
+// is dropped without being moved.
 #pragma once
 #include <cstdint>
 
@@ -62,12 +69,19 @@ class CBattleEffect {
   // The battle's spawn: drops an effect whose x lies outside kEffectMinX..kEffectMaxX,
   // otherwise appends it to the list at *head (an empty list gets it as its head).
   // Answers the new node, or null when it was dropped.
+  // The new node has moved up to clock reading `clock`. With a non-null tail (the
+  // list's last node, or null for an empty list) the node goes after it, without
+  // walking the list.
   static CBattleEffect* Spawn(CBattleEffect** head, int sprite, int x, int y, double vx, double vy, int kind,
-                              int param);
+                              int param, int clock = 0, CBattleEffect* tail = nullptr);
 
   // One tick for this node and every node after it; ended nodes are freed.
   // Answers the node that now takes this one's place (null when none is left).
   CBattleEffect* UpdateAll();
+  // Moves this node and every node after it up to clock reading `clock` (each by
+  // the ticks since its own reading); ended nodes are freed. Answers the node that
+  // now takes this one's place, and the list's last node in *tail (null for none).
+  CBattleEffect* CatchUpAll(int clock, CBattleEffect** tail);
   // Draws this node and every node after it, in list order.
   void DrawAll(int scrollX, int scrollY);
   // Deletes this node and every node after it.
@@ -78,11 +92,13 @@ class CBattleEffect {
   int age = 0;
   int kind = 0;
   int param = 0;
+  int movedTo = 0;  // the clock reading this node has moved up to
   CTexture sprite;
   CBattleEffect* next = nullptr;
 
  private:
-  // This node's own tick: move, then its kind's motion; true when it has ended.
-  bool Advance();
+  // `ticks` of this node's own ticks (each: move, then its kind's motion); true
+  // when it ended within them, in which case where it stopped does not matter.
+  bool Advance(int ticks);
   void Draw(int scrollX, int scrollY);
 };

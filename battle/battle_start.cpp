@@ -26,6 +26,7 @@ void CBattle::Start(CGameState* s) {
 
   if (effects) effects->FreeList();
   effects = nullptr;
+  effectsTail = nullptr;
   if (labels) labels->FreeList();
   labels = nullptr;
 

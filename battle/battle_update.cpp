@@ -34,18 +34,33 @@ void CBattle::Update(CGameState* s) {
     labels->UpdateAll(boxX, boxY);
 
   for (int i = 0; i < n; ++i) {
-    const int r = RunTick();
+    const int r = Tick();
     if (r == kTickDropFrame) break;
     // Skip speed: the counter restarts after each fight tick, so the rest of the
     // turn passes within this frame.
     if (r == kTickRestart) i = -1;
   }
 
+  SyncEffects();
+
   if (phase >= PHASE_VICTORY && phase < PHASE_GAME_OVER) AfterTicks(n);
 }
 
 int CBattle::RunTick() {
-  if (effects) effects = effects->UpdateAll();
+  const int r = Tick();
+  SyncEffects();
+  return r;
+}
+
+void CBattle::SyncEffects() {
+  if (effects)
+    effects = effects->CatchUpAll(effectClock, &effectsTail);
+  else
+    effectsTail = nullptr;
+}
+
+int CBattle::Tick() {
+  ++effectClock;  // every effect moves one tick, when next brought up to date
   if (cinematic != 0) {
     RunCinematic();
     ++cinematicFrame;

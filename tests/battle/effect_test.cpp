@@ -193,6 +193,68 @@ TEST_F(EffectTest, EndedNodesLeaveAndTheOthersKeepTheirOrder) {
   EXPECT_EQ(TicksToEnd(1000), 255 - 129 + 1);
 }
 
+TEST_F(EffectTest, CatchingUpManyTicksAtOnceMatchesTickingOneByOne) {
+  // Two lists of the same effects: one ticked one by one, the other brought up to a
+  // clock now and then, in uneven steps, effects joining both along the way (after
+  // the tail the catch-up answers). Every kind, with motion that rounds (thirds),
+  // the sway's sine and the updraft's pull.
+  struct Spawned {
+    int at;  // the tick after which it joins
+    int x, y;
+    double vx, vy;
+    int kind, param;
+  };
+  const Spawned spawns[] = {
+      {0, 10, 20, 1.0 / 3, -0.1, EFFECT_FRAMES, 0},         {0, 500, 0, -2.0, 0.7, EFFECT_SWAY, 300 * 1024 + 51},
+      {0, 420, 300, 0.0, -1.0 / 3, EFFECT_UPDRAFT, 1},       {0, 7, 7, 0.01, 0.03, EFFECT_SNOWFLAKE, 9},
+      {5, 100, 100, 0.0, 0.0, EFFECT_RING_OUT, 20},          {5, 0, 0, 0.2, 0.1, 77, 0},
+      {40, 300, -200, 0.0, 0.146, EFFECT_SNOWFLAKE, 12},     {64, 30, 40, -0.7, 0.9, EFFECT_SPIN, 44},
+      {64, 200, 200, 0.0, 0.0, EFFECT_PILLAR, 16},           {130, 50, 60, 0.3, 0.3, EFFECT_STAR, 2},
+      {300, 320, 192, 0.0, 0.0, EFFECT_RING_IN, 0},          {301, 320, 192, 0.0, 0.0, EFFECT_BURST, 0},
+      {700, -100, 480, 0.05, -0.9, EFFECT_UPDRAFT, 3},       {900, 0, 250, 0.0, 0.0, EFFECT_BAND, 0x00FF0000},
+  };
+  const int syncs[] = {1, 2, 3, 40, 41, 64, 129, 130, 300, 301, 302, 500, 700, 1500, 2100, 2600};
+  CBattleEffect* lazy = nullptr;
+  CBattleEffect* tail = nullptr;
+  size_t next = 0;
+  int clock = 0;
+  auto join = [&](int tick) {
+    for (; next < std::size(spawns) && spawns[next].at == tick; ++next) {
+      const Spawned& e = spawns[next];
+      Add(kSheet, e.x, e.y, e.vx, e.vy, e.kind, e.param);
+      CBattleEffect* made =
+          CBattleEffect::Spawn(&lazy, kSheet, e.x, e.y, e.vx, e.vy, e.kind, e.param, clock, tail);
+      ASSERT_NE(made, nullptr);
+      tail = made;
+    }
+  };
+  join(0);
+  for (int sync : syncs) {
+    while (clock < sync) {
+      ++clock;
+      if (head) head = head->UpdateAll();
+      join(clock);  // after this tick: both lists get it moved to the current clock
+    }
+    SCOPED_TRACE(sync);
+    if (lazy) lazy = lazy->CatchUpAll(clock, &tail);
+    std::vector<const CBattleEffect*> ticked = ListOf(head), caught = ListOf(lazy);
+    ASSERT_EQ(caught.size(), ticked.size());
+    EXPECT_EQ(tail, caught.empty() ? nullptr : caught.back());
+    for (size_t i = 0; i < ticked.size(); ++i) {
+      EXPECT_EQ(caught[i]->kind, ticked[i]->kind);
+      EXPECT_EQ(caught[i]->age, ticked[i]->age);
+      EXPECT_EQ(caught[i]->x, ticked[i]->x);  // bit for bit, not nearly
+      EXPECT_EQ(caught[i]->y, ticked[i]->y);
+      EXPECT_EQ(caught[i]->vx, ticked[i]->vx);
+    }
+  }
+  // By the end the updrafts have risen above the top, inside a catch-up, and only
+  // the kind that never ends is left.
+  ASSERT_EQ(ListOf(lazy).size(), 1u);
+  EXPECT_EQ(lazy->kind, 77);
+  lazy->FreeList();
+}
+
 TEST_F(EffectTest, SpawnDropsEffectsOutsideTheFieldAndAppendsTheRest) {
   struct Case {
     int x;
