@@ -38,27 +38,11 @@ void CBattle::LoadResources() {
   gDx.LoadTexture(&statusTexture, "data\\st", kSheetColorKey);
 }
 
-CBattleUnit* CBattle::GetUnit(int slot) {
-  if (slot >= 0 && slot < 3) {
-    CBattleUnit* u = stage[slot];
-    if (!u) return nullptr;
-    if (u->GetHp() <= 0) {
-      stage[slot] = nullptr;  // a fallen member leaves the stage
-      return nullptr;
-    }
-    return u;
-  }
-  if (slot >= 3 && slot < 6) {
-    CBattleUnit* u = &enemies[slot - 3];
-    return u->GetHp() > 0 ? u : nullptr;
-  }
+CBattleUnit* CBattle::GetOtherUnit(int slot) {
   if (slot >= SLOT_BENCH && slot < SLOT_PARTY_UNIT) {
     int n = slot - SLOT_BENCH;
-    for (CBattleUnit& u : party) {
-      if (&u == stage[0] || &u == stage[1] || &u == stage[2]) continue;
-      if (u.GetHp() <= 0) continue;
-      if (n-- == 0) return &u;
-    }
+    for (CBattleUnit& u : party)
+      if (OnBench(u) && n-- == 0) return &u;
     return nullptr;
   }
   if (slot >= SLOT_PARTY_UNIT && slot < SLOT_ENEMY_UNIT) return &party[slot - SLOT_PARTY_UNIT];

@@ -76,7 +76,20 @@ class CBattle {
   void ButtonUp(int button);
   void UpdateCamera();
   void CenterOnUnits();
-  CBattleUnit* GetUnit(int slot);
+  // The unit a slot names, or null; a fallen stage member leaves the stage here.
+  // Stage and enemy slots, asked every tick, are answered inline.
+  CBattleUnit* GetUnit(int slot) {
+    if (slot >= 0 && slot < 3) {
+      CBattleUnit* u = stage[slot];
+      if (u && u->GetHp() <= 0) u = stage[slot] = nullptr;
+      return u;
+    }
+    if (slot >= 3 && slot < 6) {
+      CBattleUnit* u = &enemies[slot - 3];
+      return u->GetHp() > 0 ? u : nullptr;
+    }
+    return GetOtherUnit(slot);
+  }
   int SlotOfUnit(const CBattleUnit* unit) const;
   void PutOnStage(CBattleUnit* unit, int index);
   void SetHighlight(int slot);
@@ -281,6 +294,12 @@ class CBattle {
  private:
   // RunTick without bringing the effects up to date.
   int Tick();
+  // GetUnit for the bench, the party and enemies alive or not.
+  CBattleUnit* GetOtherUnit(int slot);
+  // A party member off the stage and standing: bench slot n is the n-th of them.
+  bool OnBench(const CBattleUnit& u) const {
+    return &u != stage[0] && &u != stage[1] && &u != stage[2] && u.GetHp() > 0;
+  }
 
  public:
 

@@ -183,7 +183,11 @@ class CBattleUnit {
     bool doubledAt[kUnitSkillSlots + kUnitAbilitySlots];  // the doubler was looked up for it
   };
   LevelTable levelTable_;
-  const LevelTable& Levels();
+  [[gnu::always_inline]] const LevelTable& Levels();
+  [[gnu::noinline]] void RebuildLevels();
+  // SkillLevel and SkillLevelAt on a table already brought up to date.
+  [[gnu::always_inline]] int LevelOf(const LevelTable& t, int id);
+  [[gnu::always_inline]] int LevelAt(const LevelTable& t, int pos);
   int ComputeLevelAt(int pos, int doubler) const;
 
   void ClearSlots();

@@ -93,11 +93,10 @@ int CBattle::Tick() {
     if (phase < PHASE_FIGHT && u->AiState() > AI_WANDER) u->SetAiState(AI_SETTLE);
     u->UpdateMotion(boxX, boxY, true);
   }
-  for (int s = SLOT_BENCH; s < SLOT_PARTY_UNIT; ++s) {
-    CBattleUnit* u = GetUnit(s);
-    if (!u) continue;
-    u->Retreat(condition);
-    u->UpdateMotion(boxX, boxY, false);
+  for (CBattleUnit& u : party) {  // the bench slots in order, without looking each up
+    if (!OnBench(u)) continue;
+    u.Retreat(condition);
+    u.UpdateMotion(boxX, boxY, false);
   }
 
   const int first = resumeSlot;

@@ -1,35 +1,78 @@
 // Each tick, every free combatant picks a destination from its AI state and
 // walks toward it; arriving starts its charge.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "battle/battle.h"
 
 namespace {
+
 constexpr int kBesideTarget = 32;
+constexpr double kFar = 9999999.0;  // every opponent is nearer than this
+// Offsets below this size compare by their whole-number squares: distinct squares
+// lie further apart than hypot's rounding, so their order is hypot's order; equal
+// squares of the same two lengths (in any order and sign) have equal hypots, and
+// other equal squares are left to hypot itself.
+constexpr int64_t kSquareRange = int64_t(1) << 24;
+// Squares below this are surely nearer than kFar.
+constexpr int64_t kSurelyNear = int64_t(9999998) * 9999998;
+
 }  // namespace
 
 void CBattle::FindNearestOpponent(int* x, int* y, int* slot) {
   const int first = *slot < 3 ? 3 : 0;
-  double best = 9999999.0;
-  int bx = *x, by = *y, bs = *slot;
-  bool found = false;
+  struct Candidate {
+    int64_t ox, oy;
+    int slot;
+  } found[3];
+  int count = 0;
+  bool small = true;
   for (int s = first; s < first + 3; ++s) {
     CBattleUnit* u = GetUnit(s);
     if (!u) continue;
-    const double d = std::hypot(static_cast<double>(u->GetX() - *x), static_cast<double>(u->GetY() - *y));
-    if (d < best) {
-      best = d;
-      bx = u->GetX();
-      by = u->GetY();
-      bs = s;
-      found = true;
+    const Candidate c{int64_t(u->GetX()) - *x, int64_t(u->GetY()) - *y, s};
+    small = small && c.ox > -kSquareRange && c.ox < kSquareRange && c.oy > -kSquareRange && c.oy < kSquareRange;
+    found[count++] = c;
+  }
+  auto distance = [](const Candidate& c) { return std::hypot(double(c.ox), double(c.oy)); };
+  auto SameLengths = [](const Candidate& a, const Candidate& b) {
+    const int64_t a0 = std::abs(a.ox), a1 = std::abs(a.oy), b0 = std::abs(b.ox), b1 = std::abs(b.oy);
+    return (a0 == b0 && a1 == b1) || (a0 == b1 && a1 == b0);
+  };
+  const Candidate* nearest = nullptr;
+  if (small) {
+    int64_t bestSquare = 0;
+    for (int i = 0; i < count; ++i) {
+      const int64_t square = found[i].ox * found[i].ox + found[i].oy * found[i].oy;
+      bool nearer;
+      if (!nearest)
+        nearer = square < kSurelyNear || distance(found[i]) < kFar;
+      else if (square != bestSquare)
+        nearer = square < bestSquare;
+      else if (SameLengths(found[i], *nearest))
+        nearer = false;
+      else
+        nearer = distance(found[i]) < distance(*nearest);
+      if (nearer) {
+        nearest = &found[i];
+        bestSquare = square;
+      }
+    }
+  } else {
+    double best = kFar;
+    for (int i = 0; i < count; ++i) {
+      const double d = distance(found[i]);
+      if (d < best) {
+        best = d;
+        nearest = &found[i];
+      }
     }
   }
-  if (!found) return;
-  *x = bx;
-  *y = by;
-  *slot = bs;
+  if (!nearest) return;
+  *x += int(nearest->ox);
+  *y += int(nearest->oy);
+  *slot = nearest->slot;
 }
 
 void CBattle::UpdateMovement() {
@@ -101,6 +144,11 @@ void CBattle::UpdateMovement() {
     int p = 100 - ticks * 100 / kTicksPerTurn;
     p = p * p / 100;
     const int ox = dx - x, oy = dy - y;
-    u->MoveToward(std::hypot(static_cast<double>(ox), static_cast<double>(oy)), ox, oy, f, p, condition);
+    // hypot of an offset along an axis is its length exactly; a unit standing on
+    // its goal (every held one) needs no call.
+    const double distance = ox == 0   ? std::fabs(static_cast<double>(oy))
+                            : oy == 0 ? std::fabs(static_cast<double>(ox))
+                                      : std::hypot(static_cast<double>(ox), static_cast<double>(oy));
+    u->MoveToward(distance, ox, oy, f, p, condition);
   }
 }

@@ -121,6 +121,32 @@ TEST_F(TargetTest, NearestOpponentSearch) {
   EXPECT_EQ(slot, 1);
 }
 
+TEST_F(TargetTest, NearestOpponentAmongEqualAndFarDistances) {
+  // An enemy at (100, 100) looks for the nearer of two members.
+  struct Case {
+    const char* what;
+    int x0, y0, x1, y1;  // members 0 and 1
+    int ex, ey, eslot;   // the answer; the searcher's own point and slot when none
+  } cases[] = {
+      {"1,7 against 5,5: the same distance, the lower slot", 101, 107, 105, 105, 101, 107, 0},
+      {"5,5 against 1,7", 105, 105, 101, 107, 105, 105, 0},
+      {"0,5 against 3,4", 100, 105, 103, 104, 100, 105, 0},
+      {"one more step away", 100, 106, 103, 104, 103, 104, 1},
+      {"a unit very far away", 30000000, 100, 150, 100, 150, 100, 1},
+      {"beyond every search", 20000000, 100, -20000000, 100, 100, 100, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Member(0, c.x0, c.y0);
+    Member(1, c.x1, c.y1);
+    int x = 100, y = 100, slot = 3;
+    b->FindNearestOpponent(&x, &y, &slot);
+    EXPECT_EQ(x, c.ex);
+    EXPECT_EQ(y, c.ey);
+    EXPECT_EQ(slot, c.eslot);
+  }
+}
+
 class MoveTest : public SceneTest {
  protected:
   void SetUp() override {
