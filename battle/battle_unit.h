@@ -183,11 +183,15 @@ class CBattleUnit {
     bool doubledAt[kUnitSkillSlots + kUnitAbilitySlots];  // the doubler was looked up for it
   };
   LevelTable levelTable_;
-  [[gnu::always_inline]] const LevelTable& Levels();
+  // Inline in battle/unit_levels.h.
+  const LevelTable& Levels();
   [[gnu::noinline]] void RebuildLevels();
-  // SkillLevel and SkillLevelAt on a table already brought up to date.
-  [[gnu::always_inline]] int LevelOf(const LevelTable& t, int id);
-  [[gnu::always_inline]] int LevelAt(const LevelTable& t, int pos);
+  // SkillLevel and SkillLevelAt on a table already brought up to date (inline).
+  int LevelOf(const LevelTable& t, int id);
+  int LevelAt(const LevelTable& t, int pos);
+  // Speed and MoveSpeed on such a table.
+  int SpeedBy(const LevelTable& t);
+  double MoveSpeedBy(const LevelTable& t, int condition);
   int ComputeLevelAt(int pos, int doubler) const;
 
   void ClearSlots();

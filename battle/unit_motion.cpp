@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "battle/battle_unit.h"
+#include "battle/unit_levels.h"
 
 void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
   if (hp <= 0) {
@@ -26,7 +27,8 @@ void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
     action = queuedAction;
     queuedAction = -1;
   }
-  if (SkillLevel(ABILITY_STAND_FIRM) <= 0) {
+  const LevelTable& levels = Levels();  // nothing below changes a slot
+  if (LevelOf(levels, ABILITY_STAND_FIRM) <= 0) {
     x += vx;
     y += vy;
   }
@@ -50,7 +52,7 @@ void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
   }
   if (charge > 0) {
     pose = POSE_CHARGE;
-    charge -= Speed() + 30;
+    charge -= SpeedBy(levels) + 30;
     if (charge <= 0) {
       charge = 0;
       step = 1;  // the action starts on the next action tick
@@ -60,7 +62,7 @@ void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
   if ((vx != 0 || vy != 0) && pose <= POSE_WALK_LAST) {
     FaceVector(vx, vy, true);
     ++walkCounter;
-    int s = Speed() + 20;
+    int s = SpeedBy(levels) + 20;
     if (s > 192) s = 192;
     if (walkCounter > 1920 / s) {
       walkCounter = 0;
@@ -75,8 +77,10 @@ void CBattleUnit::UpdateMotion(int boxX, int boxY, bool keepInside) {
   }
 }
 
-double CBattleUnit::MoveSpeed(int condition) {
-  double v = (Speed() + 30) / 192.0;
+double CBattleUnit::MoveSpeed(int condition) { return MoveSpeedBy(Levels(), condition); }
+
+double CBattleUnit::MoveSpeedBy(const LevelTable& t, int condition) {
+  double v = (SpeedBy(t) + 30) / 192.0;
   if (v > 1.0) v = 1.0;
   if (action == ACTION_FLASH_STRIKE) v *= 2;
   if (condition == CONDITION_SNOW) v *= 0.7;
@@ -86,11 +90,12 @@ double CBattleUnit::MoveSpeed(int condition) {
 void CBattleUnit::MoveToward(double distance, int dx, int dy, int face, int chargePercent,
                              int condition) {
   if (StatusTurns(STATUS_SLEEP) > 0) return;
-  double v = MoveSpeed(condition);
+  const LevelTable& levels = Levels();  // nothing below changes a slot
+  double v = MoveSpeedBy(levels, condition);
   const bool canAct = CanAct();
   int n = 8;
-  if (canAct) n = SkillLevel(ABILITY_STOP_ANYWHERE) > 0 ? 65536 : 64;
-  const int stride = SkillLevel(ABILITY_STRIDE);
+  if (canAct) n = LevelOf(levels, ABILITY_STOP_ANYWHERE) > 0 ? 65536 : 64;
+  const int stride = LevelOf(levels, ABILITY_STRIDE);
   if (stride > 0) {
     v = stride * v / 2;
     n = 2 * n / stride;
@@ -110,7 +115,7 @@ void CBattleUnit::MoveToward(double distance, int dx, int dy, int face, int char
     int c = rec.chargeTime;
     if (c > 0) c = (1000 - std::rand() % 300) * c / 1000;
     if (!rec.walks) c = c * chargePercent / 100;
-    if (action >= 32 && action <= 40 && SkillLevel(ABILITY_QUICK_SPELL) > 0) c /= 2;
+    if (action >= 32 && action <= 40 && LevelOf(levels, ABILITY_QUICK_SPELL) > 0) c /= 2;
     // Even an action without a charge time counts down one tick, which starts it.
     if (c <= 0) c = 1;
     charge = c;

@@ -2,15 +2,13 @@
 // derived from the bases through them.
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "battle/battle_unit.h"
+#include "battle/unit_levels.h"
 
 namespace {
 
-constexpr int kMaxLevel = 10;
+using unit_levels::kMaxLevel;
 
 template <typename T>
 T Clamp(T v, T lo, T hi) {
@@ -56,88 +54,6 @@ void CBattleUnit::SetSkill(int id, int level) {
   }
 }
 
-namespace {
-
-// The bits in which n bytes (known at compile time) differ: straight-line
-// word compares, no library call.
-template <size_t N>
-[[gnu::always_inline]] inline uint64_t Diff(const int8_t* copy, const int8_t* from) {
-  uint64_t diff = 0;
-  size_t i = 0;
-  for (; i + 8 <= N; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, copy + i, 8);
-    std::memcpy(&y, from + i, 8);
-    diff |= x ^ y;
-  }
-  if constexpr (N % 8 >= 4) {
-    uint32_t x, y;
-    std::memcpy(&x, copy + i, 4);
-    std::memcpy(&y, from + i, 4);
-    diff |= x ^ y;
-    i += 4;
-  }
-  if constexpr (N % 4 >= 2) {
-    uint16_t x, y;
-    std::memcpy(&x, copy + i, 2);
-    std::memcpy(&y, from + i, 2);
-    diff |= uint16_t(x ^ y);
-    i += 2;
-  }
-  if constexpr (N % 2 == 1) diff |= uint8_t(copy[i] ^ from[i]);
-  return diff;
-}
-
-#if defined(__SSE2__)
-// The same for a run of at least 16 bytes, 16 at a time; the last block overlaps
-// the one before it when n is not a multiple of 16.
-template <size_t N>
-[[gnu::always_inline]] inline uint64_t DiffWide(const int8_t* copy, const int8_t* from) {
-  static_assert(N >= 16);
-  auto block = [&](size_t i) {
-    return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(copy + i)),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-  };
-  __m128i diff = block(N - 16);
-  for (size_t i = 0; i + 16 < N; i += 16) diff = _mm_or_si128(diff, block(i));
-  return uint64_t(_mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) ^ 0xFFFF);
-}
-#else
-template <size_t N>
-[[gnu::always_inline]] inline uint64_t DiffWide(const int8_t* copy, const int8_t* from) {
-  return Diff<N>(copy, from);
-}
-#endif
-
-}  // namespace
-
-inline const CBattleUnit::LevelTable& CBattleUnit::Levels() {
-  LevelTable& t = levelTable_;
-  // The slots the levels come from, side by side: the table stands while they do.
-  constexpr size_t kSkills = sizeof skillIds, kAbilities = sizeof abilityIds, kStatuses = sizeof statusKinds;
-  int8_t* const skillCopy = t.slots;
-  int8_t* const abilityCopy = skillCopy + 2 * kSkills;
-  int8_t* const statusCopy = abilityCopy + 2 * kAbilities;
-  constexpr size_t kAll = 2 * (kSkills + kAbilities + kStatuses);
-  // The six arrays are declared one after another, as the copy keeps them, so one
-  // straight compare of the whole run does (the test folds away when compiled).
-  auto at = [](const int8_t* p) { return reinterpret_cast<uintptr_t>(p); };
-  const uintptr_t run = at(skillIds);
-  const bool together = at(skillLevels) == run + kSkills && at(abilityIds) == run + 2 * kSkills &&
-                        at(abilityLevels) == run + 2 * kSkills + kAbilities &&
-                        at(statusKinds) == run + 2 * (kSkills + kAbilities) &&
-                        at(statusTurns) == run + 2 * (kSkills + kAbilities) + kStatuses;
-  const uint64_t diff =
-      together ? DiffWide<kAll>(t.slots, reinterpret_cast<const int8_t*>(run))
-               : Diff<kSkills>(skillCopy, skillIds) | Diff<kSkills>(skillCopy + kSkills, skillLevels) |
-                     Diff<kAbilities>(abilityCopy, abilityIds) |
-                     Diff<kAbilities>(abilityCopy + kAbilities, abilityLevels) |
-                     Diff<kStatuses>(statusCopy, statusKinds) | Diff<kStatuses>(statusCopy + kStatuses, statusTurns);
-  if (diff == 0 && t.valid) [[likely]]
-    return t;
-  RebuildLevels();
-  return t;
-}
 
 void CBattleUnit::RebuildLevels() {
   LevelTable& t = levelTable_;
@@ -180,21 +96,6 @@ int CBattleUnit::ComputeLevelAt(int pos, int doubler) const {
   if (StatusTurns(STATUS_SKILL_UP) > 0 && level > 0) level += 3;
   if (doubler > 0) level *= 2;
   return level > kMaxLevel ? kMaxLevel : level;
-}
-
-inline int CBattleUnit::LevelAt(const LevelTable& t, int pos) {
-  // Every slot but the doubler's own looks the doubler up, which makes it known.
-  const int doublerPos = t.posOfId[ABILITY_SKILL_DOUBLER];
-  if (t.doubledAt[pos] && doublerPos >= 0) known[kKnownAbilities + doublerPos - kUnitSkillSlots] = true;
-  return t.atPos[pos];
-}
-
-inline int CBattleUnit::LevelOf(const LevelTable& t, int id) {
-  const int pos = t.posOfId[id];
-  if (pos < 0) return 0;
-  // Looking an ability up makes it known to the player.
-  if (pos >= kUnitSkillSlots) known[kKnownAbilities + pos - kUnitSkillSlots] = true;
-  return Clamp(LevelAt(t, pos), 0, kMaxLevel);
 }
 
 int CBattleUnit::SkillLevel(int id) {
@@ -252,9 +153,10 @@ int CBattleUnit::Evasion() {
   return Stat(v);
 }
 
-int CBattleUnit::Speed() {
+int CBattleUnit::Speed() { return SpeedBy(Levels()); }
+
+int CBattleUnit::SpeedBy(const LevelTable& t) {
   known[kKnownStats + 4] = true;
-  const LevelTable& t = Levels();  // read twice, with nothing written between
   int64_t v = int64_t(speedBase) + 3 * LevelOf(t, 148);
   int frail = LevelOf(t, 155);
   if (frail > 0) v -= 6 * (10 - frail);
