@@ -1,6 +1,9 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -107,13 +110,44 @@ struct Pcm<8> {
   static float At(const T* p, size_t i) { return float(int(p[i]) - 128); }
 };
 
+#if defined(__SSE2__)
+// Four frames of 16-bit samples at a time, each sample through the same two
+// roundings as the scalar loop (times its gain, plus the mix), so the sums agree
+// to the bit. Answers the frames done; the caller finishes the rest.
+template <int Ch>
+uint32_t MixDirect16Wide(const int16_t* __restrict src, float* __restrict out, float gl, float gr, uint32_t n) {
+  const __m128 gains = _mm_setr_ps(gl, gr, gl, gr);
+  uint32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128 a, b;  // frames i, i+1 and i+2, i+3 as left, right, left, right
+    if constexpr (Ch == 2) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * i));
+      a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16));
+      b = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(x, x), 16));
+    } else {
+      const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
+      const __m128 m = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16));
+      a = _mm_unpacklo_ps(m, m);
+      b = _mm_unpackhi_ps(m, m);
+    }
+    _mm_storeu_ps(out + 2 * i, _mm_add_ps(_mm_loadu_ps(out + 2 * i), _mm_mul_ps(a, gains)));
+    _mm_storeu_ps(out + 2 * i + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * i + 4), _mm_mul_ps(b, gains)));
+  }
+  return i;
+}
+#endif
+
 // Same-rate copy of n frames starting at frame f; no wrap inside.
 template <int Bits, int Ch>
 void MixDirect(const SoundBuffer::State* s, float* __restrict out, uint32_t f, uint32_t n) {
   using P = Pcm<Bits>;
   const typename P::T* __restrict src = reinterpret_cast<const typename P::T*>(s->data) + size_t(f) * Ch;
   const float gl = s->gainL, gr = s->gainR;
-  for (uint32_t i = 0; i < n; ++i) {
+  uint32_t i = 0;
+#if defined(__SSE2__)
+  if constexpr (Bits == 16) i = MixDirect16Wide<Ch>(src, out, gl, gr, n);
+#endif
+  for (; i < n; ++i) {
     out[2 * i] += P::At(src, size_t(i) * Ch) * gl;
     out[2 * i + 1] += P::At(src, size_t(i) * Ch + (Ch - 1)) * gr;
   }
@@ -248,7 +282,19 @@ void MixAudio(int16_t* out, int frames) {
   while (frames > 0) {
     int n = std::min(frames, kChunkFrames);
     MixChunk(tmp, n);
-    for (int i = 0; i < 2 * n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight samples at a time, as the scalar loop below: clipped, rounded to the
+    // nearest (even on a tie, as lrint), and a NaN gives 0.
+    const __m128 scale = _mm_set1_ps(32768.f), lo = _mm_set1_ps(-32768.f), hi = _mm_set1_ps(32767.f);
+    for (; i + 8 <= 2 * n; i += 8) {
+      __m128 a = _mm_mul_ps(_mm_loadu_ps(tmp + i), scale), b = _mm_mul_ps(_mm_loadu_ps(tmp + i + 4), scale);
+      a = _mm_and_ps(_mm_min_ps(_mm_max_ps(a, lo), hi), _mm_cmpord_ps(a, a));
+      b = _mm_and_ps(_mm_min_ps(_mm_max_ps(b, lo), hi), _mm_cmpord_ps(b, b));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+    }
+#endif
+    for (; i < 2 * n; ++i) {
       float v = tmp[i] * 32768.f;
       v = v < -32768.f ? -32768.f : (v > 32767.f ? 32767.f : v);
       out[i] = int16_t(std::lrint(v));

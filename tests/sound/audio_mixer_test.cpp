@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/audio_mix.h"
@@ -187,6 +190,58 @@ TEST_F(Mixer, SumsBuffersAndSourcesAndClips) {
   EXPECT_EQ(calls_, seen);
   a->Release();
   b->Release();
+}
+
+TEST_F(Mixer, MixingAWholeBlockGivesTheBitsOfMixingFrameByFrame) {
+  // A looping stereo sound at full volume, a shorter mono one turned down and to
+  // the right, and a source whose offset makes the 16-bit rounding fall on exact
+  // halves once the mono sound has ended and clips where all three meet. Mixed
+  // 2000 frames at once (across a mixing chunk) and one frame at a time, the
+  // floats and the clipped samples must agree to the bit.
+  WaveFormat stereo = Pcm(2, 44100, 16), mono = Pcm(1, 44100, 16);
+  const std::vector<int16_t> a = Pattern(1500, 3), b = Pattern(350, 4);  // b: 700 mono frames
+  plat::SoundBuffer* loud = Make(stereo, 6000);
+  plat::SoundBuffer* soft = Make(mono, 1400);
+  ASSERT_NE(loud, nullptr);
+  ASSERT_NE(soft, nullptr);
+  Fill(loud, ToBytes(a).data(), 6000);
+  Fill(soft, ToBytes(b).data(), 1400);
+  ASSERT_TRUE(soft->SetVolume(-600));
+  ASSERT_TRUE(soft->SetPan(2500));
+  const int id = plat::AddMixSource(
+      [](void*, float* out, int frames) {
+        for (int i = 0; i < 2 * frames; ++i) out[i] += 0.25f + 0.5f / 32768.f;
+      },
+      nullptr);
+  auto restart = [&] {
+    ASSERT_TRUE(loud->SetCurrentPosition(0));
+    ASSERT_TRUE(soft->SetCurrentPosition(0));
+    ASSERT_TRUE(loud->Play(plat::SB_PLAY_LOOPING));
+    ASSERT_TRUE(soft->Play(0));
+  };
+  constexpr int kFrames = 2000;
+
+  restart();
+  std::vector<float> block(2 * kFrames), single(2 * kFrames);
+  plat::MixAudioFloat(block.data(), kFrames);
+  restart();
+  for (int i = 0; i < kFrames; ++i) plat::MixAudioFloat(single.data() + 2 * i, 1);
+  EXPECT_EQ(block, single);
+
+  restart();
+  std::vector<int16_t> clipped(2 * kFrames), oneByOne(2 * kFrames);
+  plat::MixAudio(clipped.data(), kFrames);
+  restart();
+  for (int i = 0; i < kFrames; ++i) plat::MixAudio(oneByOne.data() + 2 * i, 1);
+  EXPECT_EQ(clipped, oneByOne);
+  // The fixture holds what it is meant to: clipped samples and rounded halves.
+  EXPECT_NE(std::count(clipped.begin(), clipped.end(), int16_t(32767)), 0);
+  const float tie = block[2 * 1800] * 32768.f;
+  EXPECT_EQ(tie - std::floor(tie), 0.5f);
+
+  plat::RemoveMixSource(id);
+  loud->Release();
+  soft->Release();
 }
 
 TEST_F(Mixer, CooperativeLevelNeedsALiveWindow) {
