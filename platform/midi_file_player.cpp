@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/midi_out.h"
+#include "platform/midi_synth_settings.h"
 
 namespace plat {
 
@@ -64,12 +65,13 @@ bool OpenMidiFilePlayer() {
   if (gReady) return true;
   gSettings = new_fluid_settings();
   if (!gSettings) return false;
-  fluid_settings_setnum(gSettings, "synth.sample-rate", 44100.0);
+  ApplySynthSettings(gSettings);
   gSynth = new_fluid_synth(gSettings);
   if (!gSynth) {
     FreeSynth();
     return false;
   }
+  ApplySynthInterpolation(gSynth);
   if (const char* font = MidiSoundFontPath()) fluid_synth_sfload(gSynth, font, 1);
 
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/audio_mix.h"
 #include "platform/clock.h"
+#include "platform/midi_synth_settings.h"
 
 namespace plat {
 
@@ -137,6 +138,24 @@ void PlayLong(fluid_synth_t* synth, const uint8_t* data, uint32_t len) {
 
 }  // namespace
 
+void ApplySynthSettings(fluid_settings_t* settings) {
+  fluid_settings_setnum(settings, "synth.sample-rate", double(kMixRate));
+  // One rendering thread, ours (the default; said here so it stays so).
+  fluid_settings_setint(settings, "synth.cpu-cores", 1);
+  // A preset's samples are read when a channel first selects it. Loading the whole
+  // soundfont at once costs about 30 ms on this thread and, in FluidSynth's
+  // parallel loader, some 300 ms more of CPU on worker threads that spin on
+  // other cores; and it holds every sample in memory for the few a song plays.
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+}
+
+void ApplySynthInterpolation(fluid_synth_t* synth) {
+  // Linear rather than fourth-order interpolation between sample points: a third
+  // less rendering time, and at 44,100 Hz the difference lies in the faint
+  // images of pitched-up samples, not in what the notes sound like.
+  fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
+}
+
 const char* MidiSoundFontPath() {
   {
     std::lock_guard<std::mutex> lock(gFontOverrideMu);
@@ -182,9 +201,10 @@ bool MidiOutStartSynth(MidiOut* out) {
   QuietFluidLog();
   out->settings = new_fluid_settings();
   if (!out->settings) return false;
-  fluid_settings_setnum(out->settings, "synth.sample-rate", double(kMixRate));
+  ApplySynthSettings(out->settings);
   fluid_synth_t* synth = new_fluid_synth(out->settings);
   if (!synth) return false;
+  ApplySynthInterpolation(synth);
   if (fluid_synth_sfload(synth, font, 1) == FLUID_FAILED) {
     delete_fluid_synth(synth);
     return false;
