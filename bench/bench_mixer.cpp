@@ -4,7 +4,10 @@
 // played by the sequencer through the FluidSynth synthesiser as well. The
 // mixer is pulled by hand in 10 ms steps on a virtual clock, and the
 // sequencer's timer runs on the same thread, so no sound card or audio thread
-// is involved (the audio thread only paces the same work).
+// is involved (the audio thread only paces the same work). Times are the CPU
+// time of the whole process, so work a library hands to helper threads (the
+// synthesiser's sample loaders) counts too; the synthesiser's start (its
+// soundfont) is timed apart, on the same clock and the wall clock.
 //
 // Usage: bench_mixer [seconds of sound to mix, default 120]
 #include <SDL.h>
@@ -162,14 +165,16 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::fclose(f);
 }
 
-// Mixes `seconds` of sound in 10 ms steps; answers the wall time in seconds.
+double Seconds(clockid_t clock) {
+  timespec ts;
+  clock_gettime(clock, &ts);
+  return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+// Mixes `seconds` of sound in 10 ms steps; answers the CPU time in seconds.
 double Run(CSoundManager& m, plat::VirtualClock& clock, int seconds, bool topUps, bool sequencer = false) {
   std::vector<int16_t> out(441 * 2);
-  auto now = [] {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
-  };
+  auto now = [] { return Seconds(CLOCK_PROCESS_CPUTIME_ID); };
   double t0 = now();
   for (int step = 1; step <= seconds * 100; ++step) {
     plat::MixAudio(out.data(), 441);
@@ -241,13 +246,16 @@ int main(int argc, char** argv) {
   // The song through the sequencer and the synthesiser, on top of the rest.
   double withMidi = 0;
   const bool synth = plat::MidiSoundFontPath() != nullptr;
-  if (MidiOpenDevice() && MidiLoad(1, song.c_str()) && MidiPlay(1, 1)) {
+  const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = Seconds(CLOCK_MONOTONIC);
+  const bool playing = MidiOpenDevice() && MidiLoad(1, song.c_str()) && MidiPlay(1, 1);
+  const double startCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0, startWall = Seconds(CLOCK_MONOTONIC) - wall0;
+  if (playing) {
     withMidi = Run(m, clock, seconds, true, true);
     MidiStop();
   }
   MidiCloseDevice();
 
-  std::printf("mixer, %d s of sound per run, one core:\n", seconds);
+  std::printf("mixer, %d s of sound per run, CPU time of the process:\n", seconds);
   std::printf("  32 WAV channels:                    %8.1fx real time\n", seconds / wavOnly);
   std::printf("  32 WAV channels + 1 streamed Ogg:   %8.1fx real time\n", seconds / all);
   if (withMidi > 0)
@@ -255,6 +263,8 @@ int main(int argc, char** argv) {
                 synth ? " (synthesiser)   " : " (no soundfont!)", seconds / withMidi);
   else
     std::printf("  ... + a MIDI song: it did not play\n");
+  std::printf("  starting the synthesiser (first MIDI load): %.1f ms CPU, %.1f ms wall\n", startCpu * 1000,
+              startWall * 1000);
 
   for (CSoundChannel& c : m.channels) c.Release();
   m.device->Release();
