@@ -220,19 +220,19 @@ TEST_F(Mixer, MixingAWholeBlockGivesTheBitsOfMixingFrameByFrame) {
     ASSERT_TRUE(soft->Play(0));
   };
   constexpr int kFrames = 2000;
+  // From the start, the frames mixed at once into `whole`, then one by one into `single`.
+  auto both = [&](auto mix, auto& whole, auto& single) {
+    restart();
+    mix(whole.data(), kFrames);
+    restart();
+    for (int i = 0; i < kFrames; ++i) mix(single.data() + 2 * i, 1);
+  };
 
-  restart();
   std::vector<float> block(2 * kFrames), single(2 * kFrames);
-  plat::MixAudioFloat(block.data(), kFrames);
-  restart();
-  for (int i = 0; i < kFrames; ++i) plat::MixAudioFloat(single.data() + 2 * i, 1);
+  both(plat::MixAudioFloat, block, single);
   EXPECT_EQ(block, single);
-
-  restart();
   std::vector<int16_t> clipped(2 * kFrames), oneByOne(2 * kFrames);
-  plat::MixAudio(clipped.data(), kFrames);
-  restart();
-  for (int i = 0; i < kFrames; ++i) plat::MixAudio(oneByOne.data() + 2 * i, 1);
+  both(plat::MixAudio, clipped, oneByOne);
   EXPECT_EQ(clipped, oneByOne);
   // The fixture holds what it is meant to: clipped samples and rounded halves.
   EXPECT_NE(std::count(clipped.begin(), clipped.end(), int16_t(32767)), 0);
