@@ -82,15 +82,19 @@ void CBattle::UpdateMovement() {
     const int x = u->GetX(), y = u->GetY();
     int dx = x, dy = y, f = 0;
 
+    // The nearest opponent, searched for only when the facing needs it: the search
+    // changes nothing (the stage's fallen were let go by this loop already).
     int nx = x, ny = y, ns = s;
-    FindNearestOpponent(&nx, &ny, &ns);
+    auto nearest = [&] { FindNearestOpponent(&nx, &ny, &ns); };
 
     if (u->GetAction() != 0) {
       const int t = u->TargetSlot();
       CBattleUnit* target = t >= 0 && t < 6 ? GetUnit(t) : nullptr;
+      if (!target) nearest();
       const int tx = target ? target->GetX() : nx;
       f = tx > x ? 3 : 1;
     } else {
+      nearest();
       f = u->FaceVector(nx - x, ny - y, false);
     }
 
