@@ -3,7 +3,7 @@
 namespace plat {
 
 BandPool::BandPool(int bands) : bands_(bands < 1 ? 1 : bands) {
-  for (int b = 1; b < bands_; ++b) workers_.emplace_back([this, b] { Work(b); });
+  for (int b = 1; b < bands_; ++b) workers_.emplace_back([this] { Work(); });
 }
 
 BandPool::~BandPool() {
@@ -15,42 +15,64 @@ BandPool::~BandPool() {
   for (std::thread& t : workers_) t.join();
 }
 
+bool BandPool::Take(unsigned run, int* band, const std::function<void(int)>** job) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (run != run_ || !job_ || next_ >= bands_) return false;
+  *band = next_++;
+  *job = job_;
+  return true;
+}
+
+void BandPool::Finished() {
+  bool last;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    last = ++finished_ == bands_;
+  }
+  if (last) done_.notify_all();
+}
+
 void BandPool::Run(const std::function<void(int)>& job) {
   if (bands_ == 1) {
     job(0);
     return;
   }
+  unsigned run;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     job_ = &job;
-    pending_ = bands_ - 1;
-    ++generation_;
+    next_ = 0;
+    finished_ = 0;
+    run = ++run_;
   }
   start_.notify_all();
-  job(0);
+  int band;
+  const std::function<void(int)>* taken;
+  while (Take(run, &band, &taken)) {
+    job(band);
+    Finished();
+  }
+  // The bands the workers took are still being drawn.
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [this] { return pending_ == 0; });
+  done_.wait(lock, [this] { return finished_ == bands_; });
   job_ = nullptr;
 }
 
-void BandPool::Work(int band) {
+void BandPool::Work() {
   unsigned seen = 0;
   for (;;) {
-    const std::function<void(int)>* job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      start_.wait(lock, [&] { return stop_ || generation_ != seen; });
+      start_.wait(lock, [&] { return stop_ || run_ != seen; });
       if (stop_) return;
-      seen = generation_;
-      job = job_;
+      seen = run_;
     }
-    (*job)(band);
-    bool last;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      last = --pending_ == 0;
+    int band;
+    const std::function<void(int)>* job;
+    while (Take(seen, &band, &job)) {
+      (*job)(band);
+      Finished();
     }
-    if (last) done_.notify_one();
   }
 }
 

@@ -1,6 +1,7 @@
-// A few worker threads that run one job over the horizontal bands of a picture:
-// band 0 on the calling thread, each other band on its own worker, all done
-// before Run returns.
+// A few worker threads that run one job over the horizontal bands of a picture.
+// The bands are taken one at a time by whichever thread is free, the caller
+// included, so a worker that is slow to wake (a busy machine) never holds the
+// picture up: the caller then draws its band too. All are done before Run returns.
 #pragma once
 #include <condition_variable>
 #include <functional>
@@ -23,15 +24,18 @@ class BandPool {
   void Run(const std::function<void(int band)>& job);
 
  private:
-  void Work(int band);
+  void Work();
+  // Takes the next band of the given run, under the lock; false when none is left.
+  bool Take(unsigned run, int* band, const std::function<void(int)>** job);
+  void Finished();
 
   int bands_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable start_, done_;
   const std::function<void(int)>* job_ = nullptr;
-  unsigned generation_ = 0;
-  int pending_ = 0;
+  unsigned run_ = 0;
+  int next_ = 0, finished_ = 0;
   bool stop_ = false;
 };
 

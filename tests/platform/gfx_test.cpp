@@ -2,11 +2,13 @@
 // against the portable ones, surface copies and the draw record.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "platform/band_pool.h"
 #include "platform/draw_log.h"
 #include "platform/gfx.h"
 #include "platform/gfx_kernels.h"
@@ -324,6 +326,18 @@ TEST(GfxDevice, BandsDrawWhatOneThreadDraws) {
       ASSERT_EQ(one.BackBuffer()->pixels, banded.BackBuffer()->pixels) << "after quad " << i;
       ASSERT_EQ(canvas[0].level0.pixels, canvas[1].level0.pixels) << "after quad " << i;
     }
+  }
+}
+
+// Whichever threads take them, every band of every run is drawn exactly once,
+// and all of them before Run returns.
+TEST(BandPool, EachBandOnceInEveryRun) {
+  plat::BandPool pool(5);
+  std::atomic<int> counts[5];
+  for (int run = 0; run < 300; ++run) {
+    for (auto& c : counts) c = 0;
+    pool.Run([&](int b) { counts[b]++; });
+    for (int b = 0; b < 5; ++b) ASSERT_EQ(counts[b].load(), 1) << "run " << run << ", band " << b;
   }
 }
 
