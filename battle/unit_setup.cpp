@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t kSpriteColorKey = 0xFF008080u;
 constexpr int kFirstEnemyWho = 32;  // below this a unit id is a party slot
-constexpr int kMachineSprite = 229;
+constexpr int kSpriteOfRow1 = 229;  // a sprite number that shows character row 1's pictures
 
 void CopyName(char (&field)[32], const char* text) {
   std::strncpy(field, text, sizeof field - 1);
@@ -213,7 +213,7 @@ void CBattleUnit::LoadSprites(int sprite, CGameState* state) {
       if (v > 1) s += 16 * (v - 1);
     }
   }
-  if (sprite == kMachineSprite) s = 1;
+  if (sprite == kSpriteOfRow1) s = 1;
 
   char base[64];
   if (s < 100 && s % 16 == 0)
