@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/audio_kernels.h"
 #include "platform/audio_mix.h"
 
 namespace plat {
@@ -97,92 +98,17 @@ void UpdateStep(SoundBuffer::State* s) {
   s->step = (uint64_t(s->frequency) << 32) / uint64_t(kMixRate);
 }
 
-template <int Bits>
-struct Pcm;
-template <>
-struct Pcm<16> {
-  using T = int16_t;
-  static float At(const T* p, size_t i) { return float(p[i]); }
-};
-template <>
-struct Pcm<8> {
-  using T = uint8_t;
-  static float At(const T* p, size_t i) { return float(int(p[i]) - 128); }
-};
-
-#if defined(__SSE2__)
-// Four frames of 16-bit samples at a time, each sample through the same two
-// roundings as the scalar loop (times its gain, plus the mix), so the sums agree
-// to the bit. Answers the frames done; the caller finishes the rest.
-template <int Ch>
-uint32_t MixDirect16Wide(const int16_t* __restrict src, float* __restrict out, float gl, float gr, uint32_t n) {
-  const __m128 gains = _mm_setr_ps(gl, gr, gl, gr);
-  uint32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128 a, b;  // frames i, i+1 and i+2, i+3 as left, right, left, right
-    if constexpr (Ch == 2) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * i));
-      a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16));
-      b = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(x, x), 16));
-    } else {
-      const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
-      const __m128 m = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16));
-      a = _mm_unpacklo_ps(m, m);
-      b = _mm_unpackhi_ps(m, m);
-    }
-    _mm_storeu_ps(out + 2 * i, _mm_add_ps(_mm_loadu_ps(out + 2 * i), _mm_mul_ps(a, gains)));
-    _mm_storeu_ps(out + 2 * i + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * i + 4), _mm_mul_ps(b, gains)));
-  }
-  return i;
-}
-#endif
-
-// Same-rate copy of n frames starting at frame f; no wrap inside.
-template <int Bits, int Ch>
-void MixDirect(const SoundBuffer::State* s, float* __restrict out, uint32_t f, uint32_t n) {
-  using P = Pcm<Bits>;
-  const typename P::T* __restrict src = reinterpret_cast<const typename P::T*>(s->data) + size_t(f) * Ch;
-  const float gl = s->gainL, gr = s->gainR;
-  uint32_t i = 0;
-#if defined(__SSE2__)
-  if constexpr (Bits == 16) i = MixDirect16Wide<Ch>(src, out, gl, gr, n);
-#endif
-  for (; i < n; ++i) {
-    out[2 * i] += P::At(src, size_t(i) * Ch) * gl;
-    out[2 * i + 1] += P::At(src, size_t(i) * Ch + (Ch - 1)) * gr;
-  }
-}
-
-// Linear interpolation while the next frame needs no wrap: positions below limit.
-template <int Bits, int Ch>
-uint64_t MixInterp(const SoundBuffer::State* s, float* __restrict out, uint64_t pos, uint64_t step,
-                   uint32_t n) {
-  using P = Pcm<Bits>;
-  const typename P::T* __restrict src = reinterpret_cast<const typename P::T*>(s->data);
-  const float gl = s->gainL, gr = s->gainR;
-  constexpr float kFrac = 1.f / 4294967296.f;
-  for (uint32_t i = 0; i < n; ++i) {
-    size_t idx = size_t(pos >> 32) * Ch;
-    float t = float(uint32_t(pos)) * kFrac;
-    float l0 = P::At(src, idx), l1 = P::At(src, idx + Ch);
-    float r0 = P::At(src, idx + Ch - 1), r1 = P::At(src, idx + Ch + Ch - 1);
-    out[2 * i] += (l0 + (l1 - l0) * t) * gl;
-    out[2 * i + 1] += (r0 + (r1 - r0) * t) * gr;
-    pos += step;
-  }
-  return pos;
-}
-
 // Mixes up to frames frames of one playing buffer into out and advances it.
 template <int Bits, int Ch>
-void MixBuffer(SoundBuffer::State* s, float* out, uint32_t frames) {
-  using P = Pcm<Bits>;
+void MixBuffer(const mix::Kernels& k, SoundBuffer::State* s, float* out, uint32_t frames) {
+  constexpr int kLayout = mix::LayoutOf(Bits, Ch);
+  constexpr size_t kFrameBytes = Bits / 8 * Ch;
   const uint32_t total = s->frames;
   uint32_t done = 0;
   if (s->step == (uint64_t(1) << 32) && s->frac == 0) {
     while (done < frames && s->playing) {
       uint32_t n = std::min(frames - done, total - s->frame);
-      MixDirect<Bits, Ch>(s, out + 2 * size_t(done), s->frame, n);
+      k.direct[kLayout](s->data + s->frame * kFrameBytes, out + 2 * size_t(done), s->gainL, s->gainR, n);
       done += n;
       s->frame += n;
       if (s->frame >= total) {
@@ -198,18 +124,17 @@ void MixBuffer(SoundBuffer::State* s, float* out, uint32_t frames) {
   uint64_t pos = uint64_t(s->frame) << 32 | s->frac;
   while (done < frames) {
     if (pos < limit && step > 0) {
-      uint64_t k = (limit - pos + step - 1) / step;
-      uint32_t n = uint32_t(std::min<uint64_t>(k, frames - done));
-      pos = MixInterp<Bits, Ch>(s, out + 2 * size_t(done), pos, step, n);
+      uint64_t left = (limit - pos + step - 1) / step;
+      uint32_t n = uint32_t(std::min<uint64_t>(left, frames - done));
+      pos = k.interp[kLayout](s->data, out + 2 * size_t(done), pos, step, n, s->gainL, s->gainR);
       done += n;
     } else {
       // The last frame of the ring: interpolate towards the first one when looping.
-      const typename P::T* src = reinterpret_cast<const typename P::T*>(s->data);
       size_t idx = size_t(pos >> 32) * Ch;
       size_t next = s->looping ? 0 : idx;
       float t = float(uint32_t(pos)) * (1.f / 4294967296.f);
-      float l0 = P::At(src, idx), l1 = P::At(src, next);
-      float r0 = P::At(src, idx + Ch - 1), r1 = P::At(src, next + Ch - 1);
+      float l0 = mix::SampleAt<Bits>(s->data, idx), l1 = mix::SampleAt<Bits>(s->data, next);
+      float r0 = mix::SampleAt<Bits>(s->data, idx + Ch - 1), r1 = mix::SampleAt<Bits>(s->data, next + Ch - 1);
       out[2 * size_t(done)] += (l0 + (l1 - l0) * t) * s->gainL;
       out[2 * size_t(done) + 1] += (r0 + (r1 - r0) * t) * s->gainR;
       pos += step;
@@ -228,13 +153,13 @@ void MixBuffer(SoundBuffer::State* s, float* out, uint32_t frames) {
   s->frac = uint32_t(pos);
 }
 
-void MixOne(SoundBuffer::State* s, float* out, uint32_t frames) {
+void MixOne(const mix::Kernels& k, SoundBuffer::State* s, float* out, uint32_t frames) {
   if (!s->playing || s->frames == 0) return;
   bool stereo = s->format.channels == 2;
   if (s->format.bitsPerSample == 16) {
-    stereo ? MixBuffer<16, 2>(s, out, frames) : MixBuffer<16, 1>(s, out, frames);
+    stereo ? MixBuffer<16, 2>(k, s, out, frames) : MixBuffer<16, 1>(k, s, out, frames);
   } else {
-    stereo ? MixBuffer<8, 2>(s, out, frames) : MixBuffer<8, 1>(s, out, frames);
+    stereo ? MixBuffer<8, 2>(k, s, out, frames) : MixBuffer<8, 1>(k, s, out, frames);
   }
 }
 
@@ -242,8 +167,9 @@ void MixChunk(float* out, int frames) {
   std::fill(out, out + 2 * size_t(frames), 0.f);
   Mixer& m = M();
   {
+    const mix::Kernels& k = ActiveMixKernels();
     std::lock_guard<std::mutex> lock(m.mu);
-    for (SoundBuffer* b : m.playing) MixOne(MixerAccess::Of(b), out, uint32_t(frames));
+    for (SoundBuffer* b : m.playing) MixOne(k, MixerAccess::Of(b), out, uint32_t(frames));
   }
   std::lock_guard<std::mutex> lock(m.sourcesMu);
   for (const Source& src : m.sources) src.fn(src.user, out, frames);
@@ -394,7 +320,7 @@ SoundBuffer* AudioDevice::CreateSoundBuffer(const BufferDesc& desc) {
       return nullptr;
     }
     // Zeroed pages are mapped lazily, so a large ring costs only what is written.
-    st->data = static_cast<uint8_t*>(std::calloc(desc.bufferBytes, 1));
+    st->data = static_cast<uint8_t*>(std::calloc(size_t(desc.bufferBytes) + mix::kRingPadBytes, 1));
     if (!st->data) {
       delete st;
       return nullptr;
