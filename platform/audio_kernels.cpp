@@ -1,7 +1,9 @@
 #include "platform/audio_kernels.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -39,9 +41,23 @@ uint64_t InterpPortable(const uint8_t* __restrict data, float* __restrict out, u
   return pos;
 }
 
+// As the processor's rounding conversion does: out of range gives the lowest value.
+int16_t ToPcm16Portable(float x) {
+  const float v = x * 32768.f;
+  if (!(v >= -2147483648.f && v < 2147483648.f)) return INT16_MIN;
+  const long r = std::lrint(v);
+  return int16_t(r < INT16_MIN ? INT16_MIN : (r > INT16_MAX ? INT16_MAX : r));
+}
+
+void PlanesToPcm16Portable(const float* const* planes, int channels, uint32_t frames, int16_t* dst) {
+  for (uint32_t i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c) *dst++ = ToPcm16Portable(planes[c][i]);
+}
+
 const Kernels kPortable = {
     {DirectPortable<8, 1>, DirectPortable<8, 2>, DirectPortable<16, 1>, DirectPortable<16, 2>},
     {InterpPortable<8, 1>, InterpPortable<8, 2>, InterpPortable<16, 1>, InterpPortable<16, 2>},
+    PlanesToPcm16Portable,
 };
 
 #ifdef PLAT_MIX_X86
@@ -71,9 +87,34 @@ void Direct16Sse2(const uint8_t* __restrict bytes, float* __restrict out, float 
   DirectPortable<16, Ch>(bytes + size_t(i) * 2 * Ch, out + 2 * size_t(i), gl, gr, n - i);
 }
 
+// Eight frames of one or two planes at a time: the conversion rounds as the
+// portable one, and the saturating pack clips (the out-of-range value too).
+void PlanesToPcm16Sse2(const float* const* planes, int channels, uint32_t frames, int16_t* dst) {
+  if (channels != 1 && channels != 2) return PlanesToPcm16Portable(planes, channels, frames, dst);
+  const __m128 scale = _mm_set1_ps(32768.f);
+  auto eight = [&](const float* p) {
+    return _mm_packs_epi32(_mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(p), scale)),
+                           _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(p + 4), scale)));
+  };
+  uint32_t i = 0;
+  for (; i + 8 <= frames; i += 8) {
+    const __m128i l = eight(planes[0] + i);
+    if (channels == 1) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), l);
+    } else {
+      const __m128i r = eight(planes[1] + i);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i), _mm_unpacklo_epi16(l, r));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i + 8), _mm_unpackhi_epi16(l, r));
+    }
+  }
+  const float* rest[2] = {planes[0] + i, channels == 2 ? planes[1] + i : nullptr};
+  PlanesToPcm16Portable(rest, channels, frames - i, dst + size_t(i) * channels);
+}
+
 const Kernels kSse2 = {
     {DirectPortable<8, 1>, DirectPortable<8, 2>, Direct16Sse2<1>, Direct16Sse2<2>},
     {InterpPortable<8, 1>, InterpPortable<8, 2>, InterpPortable<16, 1>, InterpPortable<16, 2>},
+    PlanesToPcm16Sse2,
 };
 
 // ---- AVX2: eight frames at a time; the last few go through the portable loop --
@@ -176,6 +217,7 @@ AVX2 uint64_t InterpAvx2(const uint8_t* __restrict data, float* __restrict out, 
 const Kernels kAvx2 = {
     {DirectAvx2<8, 1>, DirectAvx2<8, 2>, DirectAvx2<16, 1>, DirectAvx2<16, 2>},
     {InterpAvx2<8, 1>, InterpAvx2<8, 2>, InterpAvx2<16, 1>, InterpAvx2<16, 2>},
+    PlanesToPcm16Sse2,
 };
 
 // ---- AVX-512: sixteen frames at a time, the last few under a mask -----------
@@ -215,6 +257,15 @@ AVX512 inline void AddInterleaved16(float* out, __m512 l, __m512 r, uint32_t fra
 
 AVX512 inline __mmask16 FirstLanes(uint32_t k) { return k >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << k) - 1); }
 
+// Up to sixteen frames of kBytes bytes, one per lane in its low bytes; the
+// lanes outside m read nothing and hold 0.
+template <int kBytes>
+AVX512 inline __m512i LoadFrames16(const uint8_t* p, __mmask16 m) {
+  if constexpr (kBytes == 4) return _mm512_maskz_loadu_epi32(m, p);
+  else if constexpr (kBytes == 2) return _mm512_maskz_cvtepu16_epi32(kAll, _mm256_maskz_loadu_epi16(m, p));
+  else return _mm512_maskz_cvtepu8_epi32(kAll, _mm_maskz_loadu_epi8(m, p));
+}
+
 template <int Bits, int Ch>
 AVX512 void DirectAvx512(const uint8_t* __restrict src, float* __restrict out, float gl, float gr, uint32_t n) {
   constexpr int kBytes = Bits / 8 * Ch;
@@ -222,14 +273,7 @@ AVX512 void DirectAvx512(const uint8_t* __restrict src, float* __restrict out, f
   for (uint32_t i = 0; i < n; i += 16) {
     const uint32_t k = n - i < 16 ? n - i : 16;
     const __mmask16 m = FirstLanes(k);
-    const uint8_t* p = src + size_t(i) * kBytes;
-    __m512i x;  // one frame per lane; lanes past the end read nothing
-    if constexpr (kBytes == 4)
-      x = _mm512_maskz_loadu_epi32(m, p);
-    else if constexpr (kBytes == 2)
-      x = _mm512_maskz_cvtepu16_epi32(kAll, _mm256_maskz_loadu_epi16(m, p));
-    else
-      x = _mm512_maskz_cvtepu8_epi32(kAll, _mm_maskz_loadu_epi8(m, p));
+    const __m512i x = LoadFrames16<kBytes>(src + size_t(i) * kBytes, m);
     __m512 l = Sample16x<Bits, 0>(x);
     __m512 r = Ch == 2 ? Sample16x<Bits, 1>(x) : l;
     AddInterleaved16(out + 2 * size_t(i), _mm512_mul_ps(l, vgl), _mm512_mul_ps(r, vgr), k);
@@ -242,9 +286,9 @@ AVX512 uint64_t InterpAvx512(const uint8_t* __restrict data, float* __restrict o
   constexpr int kBytes = Bits / 8 * Ch;
   const __m512 vgl = _mm512_set1_ps(gl), vgr = _mm512_set1_ps(gr), frac = _mm512_set1_ps(kFrac);
   // Positions of frames 0..7 and 8..15, stepped by sixteen frames.
-  int64_t first[8];
-  for (int k = 0; k < 8; ++k) first[k] = int64_t(pos + uint64_t(k) * step);
-  __m512i p0 = _mm512_loadu_si512(first);
+  int64_t start[8];
+  for (int k = 0; k < 8; ++k) start[k] = int64_t(pos + uint64_t(k) * step);
+  __m512i p0 = _mm512_loadu_si512(start);
   __m512i p1 = _mm512_add_epi64(p0, _mm512_set1_epi64(int64_t(8 * step)));
   const __m512i step16 = _mm512_set1_epi64(int64_t(16 * step));
   const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
@@ -254,17 +298,39 @@ AVX512 uint64_t InterpAvx512(const uint8_t* __restrict data, float* __restrict o
     const __mmask16 m = FirstLanes(k);
     const __m512i whole = _mm512_permutex2var_epi32(p0, odd, p1);
     const __m512 t = _mm512_mul_ps(_mm512_maskz_cvtepu32_ps(kAll, _mm512_permutex2var_epi32(p0, even, p1)), frac);
-    const __m512i at = _mm512_mullo_epi32(whole, _mm512_set1_epi32(kBytes));  // byte offsets
-    // One word holds the frame and, for frames under four bytes, the next one.
-    const __m512i x = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, at, data, 1);
     __m512 l0, l1, r0, r1;
-    if constexpr (kBytes == 4) {
-      const __m512i y = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, at, data + 4, 1);
-      l0 = Sample16x<16, 0>(x), r0 = Sample16x<16, 1>(x), l1 = Sample16x<16, 0>(y), r1 = Sample16x<16, 1>(y);
-    } else if constexpr (Ch == 2) {
-      l0 = Sample16x<8, 0>(x), r0 = Sample16x<8, 1>(x), l1 = Sample16x<8, 2>(x), r1 = Sample16x<8, 3>(x);
+    // The frames these lanes read, and the next ones, as a window of at most
+    // 32 frames from the first: two plain loads and a permute per side (the
+    // usual case, resampling up or a little down); else a gather per lane.
+    const uint64_t p = pos + uint64_t(i) * step;
+    const uint32_t first = uint32_t(p >> 32);
+    const uint32_t need = uint32_t((p + uint64_t(k - 1) * step) >> 32) + 2 - first;
+    if (need <= 32) {
+      const uint8_t* w = data + size_t(first) * kBytes;
+      const __m512i w0 = LoadFrames16<kBytes>(w, FirstLanes(need));
+      const __m512i w1 =
+          need > 16 ? LoadFrames16<kBytes>(w + 16 * kBytes, FirstLanes(need - 16)) : _mm512_setzero_si512();
+      const __m512i rel = _mm512_sub_epi32(whole, _mm512_set1_epi32(int(first)));
+      const __m512i x0 = _mm512_permutex2var_epi32(w0, rel, w1);
+      const __m512i x1 = _mm512_permutex2var_epi32(w0, _mm512_add_epi32(rel, _mm512_set1_epi32(1)), w1);
+      if constexpr (Ch == 2) {
+        l0 = Sample16x<Bits, 0>(x0), r0 = Sample16x<Bits, 1>(x0);
+        l1 = Sample16x<Bits, 0>(x1), r1 = Sample16x<Bits, 1>(x1);
+      } else {
+        l0 = Sample16x<Bits, 0>(x0), l1 = Sample16x<Bits, 0>(x1), r0 = l0, r1 = l1;
+      }
     } else {
-      l0 = Sample16x<Bits, 0>(x), l1 = Sample16x<Bits, 1>(x), r0 = l0, r1 = l1;
+      const __m512i at = _mm512_mullo_epi32(whole, _mm512_set1_epi32(kBytes));  // byte offsets
+      // One word holds the frame and, for frames under four bytes, the next one.
+      const __m512i x = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, at, data, 1);
+      if constexpr (kBytes == 4) {
+        const __m512i y = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, at, data + 4, 1);
+        l0 = Sample16x<16, 0>(x), r0 = Sample16x<16, 1>(x), l1 = Sample16x<16, 0>(y), r1 = Sample16x<16, 1>(y);
+      } else if constexpr (Ch == 2) {
+        l0 = Sample16x<8, 0>(x), r0 = Sample16x<8, 1>(x), l1 = Sample16x<8, 2>(x), r1 = Sample16x<8, 3>(x);
+      } else {
+        l0 = Sample16x<Bits, 0>(x), l1 = Sample16x<Bits, 1>(x), r0 = l0, r1 = l1;
+      }
     }
     const __m512 l = _mm512_add_ps(l0, _mm512_mul_ps(_mm512_sub_ps(l1, l0), t));
     const __m512 r = Ch == 2 ? _mm512_add_ps(r0, _mm512_mul_ps(_mm512_sub_ps(r1, r0), t)) : l;
@@ -280,6 +346,7 @@ AVX512 uint64_t InterpAvx512(const uint8_t* __restrict data, float* __restrict o
 const Kernels kAvx512 = {
     {DirectAvx512<8, 1>, DirectAvx512<8, 2>, DirectAvx512<16, 1>, DirectAvx512<16, 2>},
     {InterpAvx512<8, 1>, InterpAvx512<8, 2>, InterpAvx512<16, 1>, InterpAvx512<16, 2>},
+    PlanesToPcm16Sse2,
 };
 
 bool Has(MixKernelSet k) {

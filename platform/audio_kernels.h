@@ -36,6 +36,10 @@ struct Kernels {
   // ring. Answers pos + n × step.
   uint64_t (*interp[kLayouts])(const uint8_t* data, float* out, uint64_t pos, uint64_t step, uint32_t n,
                                float gl, float gr);
+  // Decoded sound to 16-bit PCM: frames frames of channels planes (full scale
+  // 1.0) interleaved into dst, each sample × 32768 rounded to the nearest (even
+  // on a tie) and clipped; a sample too large for 32 bits, or NaN, gives -32768.
+  void (*toPcm16)(const float* const* planes, int channels, uint32_t frames, int16_t* dst);
 };
 
 }  // namespace plat::mix

@@ -1,10 +1,12 @@
 #include "sound/ogg_audio_file.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "platform/audio_kernels.h"
 #include "platform/files.h"
 
 namespace {
@@ -21,6 +23,8 @@ long TellCb(void* stream) { return std::ftell(static_cast<FILE*>(stream)); }
 // A stream with holes reports each one once; this many in one read means the
 // data is beyond repair.
 constexpr int kMaxHoles = 64;
+// The most channels a Vorbis stream can hold.
+constexpr int kMaxChannels = 255;
 
 uint32_t ToU32(double v) {
   if (!(v > 0.0)) return 0;  // also NaN
@@ -92,22 +96,45 @@ bool COggAudioFile::Read(uint32_t position, void* dst, uint32_t* inOutBytes) {
   else if (position != kContinue)
     ov_time_seek(&vf, position / 1000.0);
 
-  char* out = static_cast<char*>(dst);
+  // Decoded as floats and converted here, straight into dst: the same bits
+  // as libvorbisfile's own 16-bit reads, several samples at a time.
+  const plat::mix::Kernels& kernels = plat::ActiveMixKernels();
+  uint8_t* out = static_cast<uint8_t*>(dst);
   uint32_t delivered = 0;
   long last = 0;
   int holes = 0;
   int bitstream = 0;
   while (delivered < want) {
-    uint32_t room = want - delivered;
-    int chunk = room > uint32_t(INT_MAX) ? INT_MAX : int(room);
-    last = ov_read(&vf, out + delivered, chunk, 0, 2, 1, &bitstream);
+    const vorbis_info* now = ov_info(&vf, -1);
+    const int channels = now ? now->channels : 0;
+    if (channels < 1 || channels > kMaxChannels) {
+      last = OV_EINVAL;
+      break;
+    }
+    const uint32_t frameBytes = 2u * uint32_t(channels);
+    const uint32_t room = (want - delivered) / frameBytes;
+    if (room == 0) {  // whole frames only: the rest of the request stays empty
+      last = OV_EINVAL;
+      break;
+    }
+    float** planes = nullptr;
+    last = ov_read_float(&vf, &planes, room > uint32_t(INT_MAX) ? INT_MAX : int(room), &bitstream);
     if (last == 0) break;  // end of the stream
     if (last < 0) {
       // A hole loses some sound but the stream goes on; other errors end it.
       if (last == OV_HOLE && ++holes < kMaxHoles) continue;
       break;
     }
-    delivered += uint32_t(last);
+    // A chained stream may change its channel count at a link: what does not
+    // fit the request is dropped rather than written past it.
+    const vorbis_info* link = ov_info(&vf, -1);
+    const int got = link ? link->channels : 0;
+    if (got < 1 || got > kMaxChannels) break;
+    const uint32_t fits = (want - delivered) / (2u * uint32_t(got));
+    const uint32_t frames = std::min(uint32_t(last), fits);
+    kernels.toPcm16(planes, got, frames, reinterpret_cast<int16_t*>(out + delivered));
+    delivered += frames * 2u * uint32_t(got);
+    if (frames == 0) break;
   }
   *inOutBytes = delivered;
   return last > 0;

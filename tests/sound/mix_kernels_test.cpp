@@ -2,6 +2,7 @@
 // same float sums, bit for bit, for every sample layout and rate.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -49,12 +50,13 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
 
 TEST(MixKernels, EverySetAddsTheSameBitsAsThePortableLoops) {
   // Lengths around the vector widths; steps from a tenth of a frame to the
-  // fastest rate, with fractions that do not land on exact halves; gains that
+  // fastest rate, with fractions that do not land on exact halves, and around
+  // the widest that a window of 32 frames serves for 16 lanes; gains that
   // silence a side, keep full scale or attenuate unevenly.
   const uint32_t lengths[] = {0, 1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 100, 441};
   const uint64_t steps[] = {uint64_t(1) << 32, 429496730, uint64_t(11025) * (uint64_t(1) << 32) / 44100,
                             uint64_t(22050) * (uint64_t(1) << 32) / 44100 + 7, 6000000011ull,
-                            uint64_t(200000) * (uint64_t(1) << 32) / 44100};
+                            uint64_t(29) * (uint64_t(1) << 32) / 15, uint64_t(2) << 32, uint64_t(200000) * (uint64_t(1) << 32) / 44100};
   struct Gains {
     float l, r;
   } gains[] = {{1.f / 32768.f, 1.f / 32768.f}, {0.f, 1.f / 128.f}, {0.37f / 32768.f, 0.f}, {3.1e-5f, 1.7e-6f}};
@@ -89,6 +91,36 @@ TEST(MixKernels, EverySetAddsTheSameBitsAsThePortableLoops) {
         }
     }
   }
+}
+
+TEST(MixKernels, EverySetConvertsDecodedSoundToTheSameSixteenBits) {
+  // Ties on both sides of zero, the edges of the clip, values far past it (also
+  // past 32 bits) and NaN, in runs of every length around the vector width.
+  std::vector<float> values = {0.f, -0.f, 0.5f / 32768, -0.5f / 32768, 1.5f / 32768, -2.5f / 32768,
+                               1.f, -1.f, 32767.5f / 32768, -32768.5f / 32768, 1.0001f, -1.0001f,
+                               65535.f, 65536.f, -65536.f, 1e30f, -1e30f, std::nanf("")};
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> loud(-1.2f, 1.2f);
+  while (values.size() < 64) values.push_back(loud(rng));
+  const mix::Kernels& portable = plat::MixKernelsOf(MixKernelSet::kPortable);
+  for (MixKernelSet set : FastSets())
+    for (int channels : {1, 2, 3})
+      for (uint32_t frames : {0u, 1u, 7u, 8u, 9u, 17u, 21u}) {
+        SCOPED_TRACE(testing::Message() << Name(set) << ", " << channels << " channels, " << frames << " frames");
+        std::vector<const float*> planes;
+        for (int c = 0; c < channels; ++c) planes.push_back(values.data() + 13 * c);
+        std::vector<int16_t> want(size_t(channels) * frames + 1, 77), got = want;
+        portable.toPcm16(planes.data(), channels, frames, want.data());
+        plat::MixKernelsOf(set).toPcm16(planes.data(), channels, frames, got.data());
+        EXPECT_EQ(want, got);
+      }
+  // The portable rounding itself, on the cases that tell one rounding from
+  // another; 65536 is 2^31 once scaled, the first value too large.
+  const float* one[1] = {values.data()};
+  std::vector<int16_t> first(18);
+  portable.toPcm16(one, 1, 18, first.data());
+  EXPECT_EQ(first, (std::vector<int16_t>{0, 0, 0, 0, 2, -2, 32767, -32768, 32767, -32768, 32767, -32768, 32767,
+                                         -32768, -32768, -32768, -32768, -32768}));
 }
 
 TEST(MixKernels, TheMixerGivesTheSameBitsWithEverySet) {

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "sound/ogg_audio_file.h"
@@ -91,6 +92,49 @@ TEST_F(OggReader, ReadsMatchTheDecodedStreamAndStopAtItsEnd) {
     EXPECT_TRUE(reader_.Read(c.position, part.data(), &m));
     ASSERT_EQ(m, 4000u);
     EXPECT_EQ(0, std::memcmp(part.data(), ref_.data() + c.offset, 4000));
+  }
+}
+
+TEST_F(OggReader, PiecesOfAnySizeGiveTheBitsOfTheLibrarysOwnSixteenBitReads) {
+  // A full-scale square wave decodes past full scale (so the conversion clips),
+  // and a mono stream has two-byte frames. Read in uneven pieces, the first
+  // not a whole number of frames: that one ends at its last whole frame.
+  std::vector<int16_t> square(2 * 30000);
+  for (size_t i = 0; i < square.size(); ++i) square[i] = (i / 2 / 37) % 2 ? 32767 : -32768;
+  dir_.Write("loud.ogg", EncodeOgg(square, 2, 44100));
+  struct Case {
+    const char* file;
+    uint32_t frameBytes;
+  } cases[] = {{"loud.ogg", 4}, {"mono.ogg", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::vector<uint8_t> want = ToBytes(DecodeOgg(c.file));
+    ASSERT_GT(want.size(), 10000u);
+    if (c.frameBytes == 4) {
+      const std::vector<int16_t> s = ToSamples(want);
+      ASSERT_NE(std::count(s.begin(), s.end(), int16_t(32767)), 0) << "the fixture clips";
+    }
+    COggAudioFile r;
+    ASSERT_TRUE(r.Open(c.file));
+    std::vector<uint8_t> got(want.size() + 64);
+    uint32_t n = 4 * 1001 + 1;
+    r.Read(kStart, got.data(), &n);
+    EXPECT_EQ(n, 4004u);
+    size_t at = n;
+    for (uint32_t piece : {1u, 4u, 7777u, 3u, 100000u, 0u, 40000u}) {
+      uint32_t m = std::min<uint32_t>(piece, uint32_t(got.size() - at));
+      r.Read(kNext, got.data() + at, &m);
+      at += m;
+    }
+    while (at < want.size()) {  // the rest in whole frames
+      uint32_t m = uint32_t(got.size() - at);
+      r.Read(kNext, got.data() + at, &m);
+      if (m == 0) break;
+      at += m;
+    }
+    got.resize(at);
+    EXPECT_TRUE(got == want);
+    EXPECT_TRUE(r.Close());
   }
 }
 
