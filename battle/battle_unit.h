@@ -4,6 +4,7 @@
 // battle; unit screens build their own units to preview a character.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "battle/battle_ids.h"
 #include "battle/unit_tables.h"
@@ -100,6 +101,7 @@ class CBattleUnit {
 
   // Timed statuses (unit_status.cpp).
   int AddStatus(int kind, double turns);
+  // The turns left of the first slot holding the kind, kept within 0..10 (inline below).
   int StatusTurns(int kind) const;
   bool CureStatuses();
   void EndTurn();
@@ -202,6 +204,24 @@ class CBattleUnit {
   void NewWanderPoint();
   void TakeChosenSlot(int slot);
 };
+
+// Every tick asks several units for several statuses, so the six kinds are
+// searched at once: the slot bytes, each XORed with the kind, leave a zero byte
+// where a slot holds it, and the lowest zero byte found by the borrow test is the
+// first such slot (higher bytes may be flagged falsely, the lowest never is).
+inline int CBattleUnit::StatusTurns(int kind) const {
+  static_assert(kUnitStatusSlots <= 8, "the kinds fit one word");
+  if (kind < INT8_MIN || kind > INT8_MAX) return 0;  // no slot byte holds it
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  constexpr uint64_t kUnusedBytes = ~uint64_t(0) << (8 * kUnitStatusSlots);  // never a match
+  uint64_t kinds = 0;
+  std::memcpy(&kinds, statusKinds, kUnitStatusSlots);
+  const uint64_t x = (kinds ^ (kOnes * uint8_t(kind))) | kUnusedBytes;
+  const uint64_t zeros = (x - kOnes) & ~x & kHighs;
+  if (zeros == 0) return 0;
+  const int t = statusTurns[__builtin_ctzll(zeros) / 8];
+  return t < 0 ? 0 : (t > 10 ? 10 : t);
+}
 
 // Cost, charge and walk flag of an action id; ids that name no row read as an empty row.
 const CSkillData& ActionRecord(int id);

@@ -41,15 +41,6 @@ int CBattleUnit::AddStatus(int kind, double t) {
   return result < 0 ? 0 : result;
 }
 
-int CBattleUnit::StatusTurns(int kind) const {
-  for (int i = 0; i < kUnitStatusSlots; ++i)
-    if (statusKinds[i] == kind) {
-      int t = statusTurns[i];
-      return t < 0 ? 0 : (t > 10 ? 10 : t);
-    }
-  return 0;
-}
-
 bool CBattleUnit::CureStatuses() {
   bool cured = false;
   for (int i = 0; i < kUnitStatusSlots; ++i) {

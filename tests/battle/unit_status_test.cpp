@@ -3,6 +3,8 @@
 // live in the unit, and the shown status icon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "battle/battle_unit.h"
@@ -44,6 +46,34 @@ TEST(UnitStatus, TurnsGiven) {
     if (c.before >= 0) PutStatus(u, c.kind, c.before);
     EXPECT_EQ(u.AddStatus(c.kind, c.turns), c.result) << c.what;
     EXPECT_EQ(u.StatusTurns(c.kind), c.after) << c.what;
+  }
+}
+
+// The kind is looked for in all six slots at once: the first slot holding it
+// counts, whatever the slots around it hold.
+TEST(UnitStatus, TurnsAreReadFromTheFirstSlotHoldingTheKind) {
+  struct Case {
+    const char* what;
+    int8_t kinds[kUnitStatusSlots], turns[kUnitStatusSlots];
+    int kind, expected;
+  } cases[] = {
+      {"no slot holds it", {-1, -1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1}, STATUS_SLEEP, 0},
+      {"kind 0 in none of six full slots", {1, 2, 3, 4, 5, 6}, {1, 1, 1, 1, 1, 1}, STATUS_SLEEP, 0},
+      {"kind 0 in the last slot", {1, 2, 3, 4, 5, 0}, {1, 1, 1, 1, 1, 7}, STATUS_SLEEP, 7},
+      {"the first of two slots", {3, -1, 3, -1, -1, -1}, {2, -1, 9, -1, -1, -1}, 3, 2},
+      {"a neighbour one apart", {4, 5, -1, -1, -1, -1}, {6, 1, -1, -1, -1, -1}, 5, 1},
+      {"kind 1 above a kind 0", {0, 1, -1, -1, -1, -1}, {2, 8, -1, -1, -1, -1}, 1, 8},
+      {"a kind with the high bit", {-1, 31, 127, -1, -1, -1}, {-1, 3, 4, -1, -1, -1}, 127, 4},
+      {"past ten shows ten", {12, -1, -1, -1, -1, -1}, {14, -1, -1, -1, -1, -1}, 12, 10},
+      {"held with no turns", {2, -1, -1, -1, -1, -1}, {-3, -1, -1, -1, -1, -1}, 2, 0},
+      {"a kind no byte holds", {0, 0, 0, 0, 0, 0}, {5, 5, 5, 5, 5, 5}, 256, 0},
+  };
+  for (const Case& c : cases) {
+    CBattleUnit u;
+    MakeBare(u);
+    std::copy(std::begin(c.kinds), std::end(c.kinds), u.statusKinds);
+    std::copy(std::begin(c.turns), std::end(c.turns), u.statusTurns);
+    EXPECT_EQ(u.StatusTurns(c.kind), c.expected) << c.what;
   }
 }
 
