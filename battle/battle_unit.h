@@ -3,6 +3,7 @@
 // The battle holds 8 party units and 3 enemies and sets them up anew for every
 // battle; unit screens build their own units to preview a character.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -90,6 +91,10 @@ class CBattleUnit {
   void SetSkill(int id, int level);
   int SkillLevel(int id);
   int SkillLevelAt(int pos);
+  // SkillLevel of each id in turn, read off one check of the level table
+  // (battle/unit_levels.h).
+  template <size_t N>
+  void SkillLevels(const int (&ids)[N], int (&levels)[N]);
   int MaxHp();
   int Attack();
   int Defense();
@@ -224,7 +229,25 @@ inline int CBattleUnit::StatusTurns(int kind) const {
 }
 
 // Cost, charge and walk flag of an action id; ids that name no row read as an empty row.
-const CSkillData& ActionRecord(int id);
+inline const CSkillData& ActionRecord(int id) {
+  static const CSkillData kNone;
+  return id >= 0 && id < kSkillCount ? gSkillTable[id] : kNone;
+}
+
+// The state tests every tick asks of every unit, inline.
+inline int CBattleUnit::AiState() const { return gauge < ActionRecord(action).gaugeCost ? 7 : aiState; }
+
+inline bool CBattleUnit::CanAct() const {
+  if (action <= 0 && queuedAction <= 0) return false;
+  return gauge >= ActionRecord(action).gaugeCost || step > 0;
+}
+
+inline bool CBattleUnit::IsDone() const {
+  if (StatusTurns(STATUS_SLEEP) > 0) return true;
+  return !CanAct();
+}
+
+inline bool CBattleUnit::IsIdle() const { return charge <= 0 && step <= 0 && knockTimer <= 0 && hp > 0; }
 
 // Level an equipped weapon or item grants for a listed level and the wearer's aptitude
 // grade: (level * (11 - grade) + 5) / 10, kept within 1..10.

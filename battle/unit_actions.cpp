@@ -52,18 +52,6 @@ int CBattleUnit::AddGauge(int amount) {
   return amount;
 }
 
-bool CBattleUnit::CanAct() const {
-  if (action <= 0 && queuedAction <= 0) return false;
-  return gauge >= ActionRecord(action).gaugeCost || step > 0;
-}
-
-bool CBattleUnit::IsDone() const {
-  if (StatusTurns(STATUS_SLEEP) > 0) return true;
-  return !CanAct();
-}
-
-bool CBattleUnit::IsIdle() const { return charge <= 0 && step <= 0 && knockTimer <= 0 && hp > 0; }
-
 void CBattleUnit::TakeDamage(int amount, int mode, int direction, double knock, int roll) {
   const bool wasFull = hp >= MaxHp();
   hp -= amount;

@@ -1,5 +1,5 @@
 // The unit's level table looked up inline, for the files whose per-tick paths
-// read levels (unit_skills.cpp, unit_motion.cpp): the check that the table still
+// read levels (unit_skills.cpp, unit_motion.cpp, turn_flow.cpp): the check that the table still
 // stands is a few wide compares, and a function that reads several levels with
 // nothing written between takes the table once.
 #pragma once
@@ -56,6 +56,7 @@ template <size_t N>
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
   };
   __m128i diff = block(N - 16);
+#pragma GCC unroll 8
   for (size_t i = 0; i + 16 < N; i += 16) diff = _mm_or_si128(diff, block(i));
   return uint64_t(_mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) ^ 0xFFFF);
 }
@@ -68,7 +69,7 @@ template <size_t N>
 
 }  // namespace unit_levels
 
-inline const CBattleUnit::LevelTable& CBattleUnit::Levels() {
+[[gnu::always_inline]] inline const CBattleUnit::LevelTable& CBattleUnit::Levels() {
   using unit_levels::Diff;
   using unit_levels::DiffWide;
   LevelTable& t = levelTable_;
@@ -114,3 +115,9 @@ inline int CBattleUnit::LevelOf(const LevelTable& t, int id) {
   return level < 0 ? 0 : (level > unit_levels::kMaxLevel ? unit_levels::kMaxLevel : level);
 }
 
+
+template <size_t N>
+inline void CBattleUnit::SkillLevels(const int (&ids)[N], int (&levels)[N]) {
+  const LevelTable& t = Levels();
+  for (size_t i = 0; i < N; ++i) levels[i] = ids[i] < 0 || ids[i] > kLastAbilityId ? 0 : LevelOf(t, ids[i]);
+}

@@ -26,11 +26,6 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 
-const CSkillData& ActionRecord(int id) {
-  static const CSkillData kNone;
-  return id >= 0 && id < kSkillCount ? gSkillTable[id] : kNone;
-}
-
 CBattleUnit::CBattleUnit() { ClearSlots(); }
 
 CBattleUnit::~CBattleUnit() = default;  // the sheet handles drop their references
@@ -231,10 +226,6 @@ void CBattleUnit::LoadSprites(int sprite, CGameState* state) {
 void CBattleUnit::SaveEnemyRecord() {
   if (who <= kEnemyWhoBase) return;
   WriteEnemyKnowledge(who - kEnemyWhoBase, largestLoss, known);
-}
-
-int CBattleUnit::AiState() const {
-  return gauge < ActionRecord(action).gaugeCost ? 7 : aiState;
 }
 
 void CBattleUnit::SetAiState(int s) {
