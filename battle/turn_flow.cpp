@@ -7,6 +7,7 @@
 #include "battle/action_label.h"
 #include "battle/battle.h"
 #include "battle/hit_rules.h"
+#include "battle/unit_levels.h"
 #include "core/game_state.h"
 #include "core/tables.h"
 
@@ -136,10 +137,16 @@ bool CBattle::FightStep() {
       ++absent;
       ++done;
     } else {
-      const int curse = u->SkillLevel(ABILITY_BLOOD_CURSE);
-      if (ticks % kBloodCurseInterval == 1 && curse > 0) Hit(nullptr, u, 0, 10 - curse, HIT_FIXED, 0, 0);
+      int levels[2];
+      u->SkillLevels({ABILITY_BLOOD_CURSE, ABILITY_NO_PRESENCE}, levels);
+      const int curse = levels[0];
+      int presence = levels[1];
+      if (ticks % kBloodCurseInterval == 1 && curse > 0) {
+        Hit(nullptr, u, 0, 10 - curse, HIT_FIXED, 0, 0);
+        presence = u->SkillLevel(ABILITY_NO_PRESENCE);  // the hit may have changed the unit's statuses
+      }
       if (u->IsDone()) ++done;
-      if (u->SkillLevel(ABILITY_NO_PRESENCE) > 0) ++absent;
+      if (presence > 0) ++absent;
     }
     if (absent >= 3 || done >= 6) {
       EndTurn();
