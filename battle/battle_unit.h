@@ -215,12 +215,17 @@ class CBattleUnit {
 // where a slot holds it, and the lowest zero byte found by the borrow test is the
 // first such slot (higher bytes may be flagged falsely, the lowest never is).
 inline int CBattleUnit::StatusTurns(int kind) const {
-  static_assert(kUnitStatusSlots <= 8, "the kinds fit one word");
+  static_assert(kUnitStatusSlots == 6, "the kinds are read as four bytes and two");
   if (kind < INT8_MIN || kind > INT8_MAX) return 0;  // no slot byte holds it
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   constexpr uint64_t kUnusedBytes = ~uint64_t(0) << (8 * kUnitStatusSlots);  // never a match
-  uint64_t kinds = 0;
-  std::memcpy(&kinds, statusKinds, kUnitStatusSlots);
+  // Two loads straight into registers: a word assembled in memory from parts
+  // would stall on reading it back.
+  uint32_t low;
+  uint16_t high;
+  std::memcpy(&low, statusKinds, 4);
+  std::memcpy(&high, statusKinds + 4, 2);
+  const uint64_t kinds = low | uint64_t(high) << 32;
   const uint64_t x = (kinds ^ (kOnes * uint8_t(kind))) | kUnusedBytes;
   const uint64_t zeros = (x - kOnes) & ~x & kHighs;
   if (zeros == 0) return 0;
