@@ -169,7 +169,16 @@ void CBattle::ShowLabel(const char* text, const char* actor, const char* target,
 
 void CBattle::SpawnEffect(int sprite, int x, int y, double vx, double vy, int kind, int param) {
   if (!effects) effectsTail = nullptr;
-  if (CBattleEffect* e = CBattleEffect::Spawn(&effects, sprite, x, y, vx, vy, kind, param, effectClock, effectsTail))
+  const CTexture* picture = nullptr;
+  if (sprite >= 0 && sprite < kEffectSpriteCount && x >= kEffectMinX && x <= kEffectMaxX) {
+    CTexture& held = effectPictures[sprite];
+    // Not loaded yet, the file gave no picture, or the cache was freed since.
+    if (!held.GetTexture()) CBattleEffect::LoadPicture(&held, sprite);
+    holdsEffectPictures = true;
+    picture = &held;
+  }
+  if (CBattleEffect* e =
+          CBattleEffect::Spawn(&effects, sprite, x, y, vx, vy, kind, param, effectClock, effectsTail, picture))
     effectsTail = e;
 }
 

@@ -8,12 +8,12 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/battle_effect.h"
 #include "battle/battle_unit.h"
 #include "framework/texture.h"
 #include "world/name_tables.h"
 
 class CGameState;
-class CBattleEffect;
 class CActionLabel;
 
 // UnitSlot: how the battle names units and targets.
@@ -257,6 +257,11 @@ class CBattle {
   CBattleEffect* effects = nullptr;
   CBattleEffect* effectsTail = nullptr;  // its last node, when effects is not null
   int effectClock = 0;                   // ticks the effects have been given
+  // A reference to each picture an effect of the list has used, which new effects
+  // share instead of looking the file up (snow spawns one every 16 ticks); let go
+  // with the last effect.
+  CTexture effectPictures[kEffectSpriteCount];
+  bool holdsEffectPictures = false;
   CActionLabel* labels = nullptr;
   int cinematic = 0;
   int cinematicFrame = 0;

@@ -23,10 +23,18 @@ uint32_t PieceColor(int age) { return age <= 256 ? 0xB0FFFFFF : WithAlpha(432 - 
 CBattleEffect::CBattleEffect() = default;
 CBattleEffect::~CBattleEffect() = default;  // the handle drops its texture reference
 
-void CBattleEffect::Set(int spriteNo, int px, int py, double pvx, double pvy, int k, int p) {
+void CBattleEffect::LoadPicture(CTexture* texture, int spriteNo) {
+  if (spriteNo < 0) return;  // a band has no picture
   char path[48];
   std::snprintf(path, sizeof path, "data\\battle\\battleobject%02d", spriteNo);
-  if (spriteNo >= 0) gDx.LoadTexture(&sprite, path, kSpriteKey);  // a band has no picture
+  gDx.LoadTexture(texture, path, kSpriteKey);
+}
+
+void CBattleEffect::Set(int spriteNo, int px, int py, double pvx, double pvy, int k, int p, const CTexture* picture) {
+  if (picture)
+    sprite.Share(*picture);
+  else
+    LoadPicture(&sprite, spriteNo);
   x = px;
   y = py;
   vx = pvx;
@@ -36,27 +44,26 @@ void CBattleEffect::Set(int spriteNo, int px, int py, double pvx, double pvy, in
   param = p;
 }
 
-CBattleEffect* CBattleEffect::Append(int spriteNo, int px, int py, double pvx, double pvy, int k, int p) {
+CBattleEffect* CBattleEffect::Last() {
   CBattleEffect* tail = this;
   while (tail->next) tail = tail->next;
+  return tail;
+}
+
+CBattleEffect* CBattleEffect::Append(int spriteNo, int px, int py, double pvx, double pvy, int k, int p) {
+  CBattleEffect* tail = Last();
   tail->next = new CBattleEffect;
   tail->next->Set(spriteNo, px, py, pvx, pvy, k, p);
   return tail->next;
 }
 
 CBattleEffect* CBattleEffect::Spawn(CBattleEffect** head, int spriteNo, int px, int py, double pvx, double pvy,
-                                    int k, int p, int clock, CBattleEffect* tail) {
+                                    int k, int p, int clock, CBattleEffect* tail, const CTexture* picture) {
   if (!head || px < kEffectMinX || px > kEffectMaxX) return nullptr;
-  CBattleEffect* node;
-  if (tail) {
-    node = tail->next = new CBattleEffect;
-    node->Set(spriteNo, px, py, pvx, pvy, k, p);
-  } else if (*head) {
-    node = (*head)->Append(spriteNo, px, py, pvx, pvy, k, p);
-  } else {
-    node = *head = new CBattleEffect;
-    node->Set(spriteNo, px, py, pvx, pvy, k, p);
-  }
+  if (!tail && *head) tail = (*head)->Last();
+  CBattleEffect* node = new CBattleEffect;
+  (tail ? tail->next : *head) = node;
+  node->Set(spriteNo, px, py, pvx, pvy, k, p, picture);
   node->movedTo = clock;
   return node;
 }

@@ -49,6 +49,7 @@ enum EffectSprite : int {
   SPRITE_RING = 26,
   SPRITE_SNOWFLAKE = 27,
 };
+constexpr int kEffectSpriteCount = SPRITE_SNOWFLAKE + 1;  // the numbers above
 
 // Effects whose x lies outside this range are never created.
 constexpr int kEffectMinX = -159;
@@ -61,9 +62,12 @@ class CBattleEffect {
   CBattleEffect(const CBattleEffect&) = delete;
   CBattleEffect& operator=(const CBattleEffect&) = delete;
 
-  // Loads picture "data\battle\battleobject%02d" of the sprite number and starts
-  // the effect at age 0.
-  void Set(int sprite, int x, int y, double vx, double vy, int kind, int param);
+  // Loads picture "data\battle\battleobject%02d" of the sprite number into the
+  // handle (a negative number loads nothing).
+  static void LoadPicture(CTexture* texture, int sprite);
+  // Loads the sprite number's picture, or shares `picture` when given (the same
+  // picture, already loaded), and starts the effect at age 0.
+  void Set(int sprite, int x, int y, double vx, double vy, int kind, int param, const CTexture* picture = nullptr);
   // A new node at the tail of the list that holds this node; answers it.
   CBattleEffect* Append(int sprite, int x, int y, double vx, double vy, int kind, int param);
   // The battle's spawn: drops an effect whose x lies outside kEffectMinX..kEffectMaxX,
@@ -71,9 +75,10 @@ class CBattleEffect {
   // Answers the new node, or null when it was dropped.
   // The new node has moved up to clock reading `clock`. With a non-null tail (the
   // list's last node, or null for an empty list) the node goes after it, without
-  // walking the list.
+  // walking the list. A given picture is shared instead of loading the sprite's.
   static CBattleEffect* Spawn(CBattleEffect** head, int sprite, int x, int y, double vx, double vy, int kind,
-                              int param, int clock = 0, CBattleEffect* tail = nullptr);
+                              int param, int clock = 0, CBattleEffect* tail = nullptr,
+                              const CTexture* picture = nullptr);
 
   // One tick for this node and every node after it; ended nodes are freed.
   // Answers the node that now takes this one's place (null when none is left).
@@ -97,6 +102,8 @@ class CBattleEffect {
   CBattleEffect* next = nullptr;
 
  private:
+  // The list's last node, from this one on.
+  CBattleEffect* Last();
   // `ticks` of this node's own ticks (each: move, then its kind's motion); true
   // when it ended within them, in which case where it stopped does not matter.
   bool Advance(int ticks);

@@ -53,10 +53,13 @@ int CBattle::RunTick() {
 }
 
 void CBattle::SyncEffects() {
-  if (effects)
-    effects = effects->CatchUpAll(effectClock, &effectsTail);
-  else
-    effectsTail = nullptr;
+  if (effects) effects = effects->CatchUpAll(effectClock, &effectsTail);
+  if (effects) return;
+  effectsTail = nullptr;
+  if (holdsEffectPictures) {
+    for (CTexture& t : effectPictures) t.Release();
+    holdsEffectPictures = false;
+  }
 }
 
 int CBattle::Tick() {

@@ -66,6 +66,10 @@ class CTexture {
   CTexture& operator=(const CTexture&) = delete;
 
   bool Release(const char* name = nullptr);
+  // Drops this handle's texture and takes another reference to the one `other`
+  // holds (none when it holds none): what loading the file `other` holds does,
+  // without looking its name up.
+  void Share(const CTexture& other);
   void Register(plat::Texture* texture, const char* name, int width, int height, uint8_t renderTarget);
   bool Acquire(const char* name);
   plat::Texture* GetTexture() const;

@@ -200,6 +200,14 @@ void CTexture::Register(plat::Texture* t, const char* n, int w, int h, uint8_t r
   }
 }
 
+void CTexture::Share(const CTexture& other) {
+  if (&other == this) return;
+  Release(nullptr);
+  if (!Live(other.entry)) return;
+  entry = other.entry;
+  ++entry->refCount;
+}
+
 bool CTexture::Acquire(const char* n) {
   if (!gTextureCache) return false;
   CTextureEntry* e = gTextureCache->Find(n);

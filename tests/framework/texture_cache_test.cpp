@@ -171,6 +171,32 @@ TEST_F(CacheTest, HandlesOutliveTheCacheHarmlessly) {
   EXPECT_EQ(fresh.Entry()->refCount, 1);
 }
 
+TEST_F(CacheTest, SharingAHandleTakesAnotherReferenceToItsTexture) {
+  dir.Write("a.bmp", MakeBmp(8, 8, 24, Pattern));
+  dir.Write("b.bmp", MakeBmp(8, 8, 24, Pattern));
+  CTexture a, b, copy, empty;
+  gDx.LoadTexture(&a, "a.bmp", kKey);
+  gDx.LoadTexture(&b, "b.bmp", kKey);
+  copy.Share(a);
+  EXPECT_EQ(copy.Entry(), a.Entry());
+  EXPECT_EQ(a.Entry()->refCount, 2);
+  copy.Share(copy);  // itself: nothing changes
+  EXPECT_EQ(a.Entry()->refCount, 2);
+  // Sharing another picture lets go of the one held.
+  copy.Share(b);
+  EXPECT_EQ(a.Entry()->refCount, 1);
+  EXPECT_EQ(b.Entry()->refCount, 2);
+  // A handle that holds nothing, or one left over from a freed cache, gives nothing.
+  copy.Share(empty);
+  EXPECT_EQ(copy.Entry(), nullptr);
+  EXPECT_EQ(b.Entry()->refCount, 1);
+  FreeTextureCache();
+  gDx.LoadTexture(&empty, "b.bmp", kKey);
+  copy.Share(a);
+  EXPECT_EQ(copy.Entry(), nullptr);
+  EXPECT_EQ(empty.Entry()->refCount, 1);
+}
+
 TEST_F(CacheTest, FailedLoadLeavesAnEmptyHandle) {
   CTexture t;
   EXPECT_FALSE(gDx.LoadTexture(nullptr, "data\\x.bmp", kKey));
