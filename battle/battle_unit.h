@@ -95,6 +95,14 @@ class CBattleUnit {
   // (battle/unit_levels.h).
   template <size_t N>
   void SkillLevels(const int (&ids)[N], int (&levels)[N]);
+  // While on, the caller promises that the skill, ability and status slots change
+  // only through this class's own operations (each of which lets the level table
+  // go): the table is then checked against the slots once, not at every lookup.
+  // The battle turns it on for the length of a tick. Switching either way lets go.
+  void TrustLevels(bool on) {
+    levelsTrustedWhileOn_ = on;
+    levelsTrusted_ = false;
+  }
   int MaxHp();
   int Attack();
   int Defense();
@@ -190,6 +198,10 @@ class CBattleUnit {
     bool doubledAt[kUnitSkillSlots + kUnitAbilitySlots];  // the doubler was looked up for it
   };
   LevelTable levelTable_;
+  bool levelsTrustedWhileOn_ = false;  // TrustLevels is on
+  bool levelsTrusted_ = false;         // and the table was checked since the last change
+  // Every operation that writes a slot calls this.
+  void ForgetLevels() { levelsTrusted_ = false; }
   // Inline in battle/unit_levels.h.
   const LevelTable& Levels();
   [[gnu::noinline]] void RebuildLevels();

@@ -12,6 +12,25 @@
 
 namespace {
 constexpr int kGameOverEnd = 1128;
+
+// Nothing in a tick writes a unit's skill, ability or status slots except the
+// unit's own operations, so while ticks run each unit checks its level table
+// once and not at every lookup.
+class TrustedLevels {
+ public:
+  explicit TrustedLevels(CBattle& b) : battle_(b) { Trust(true); }
+  ~TrustedLevels() { Trust(false); }
+  TrustedLevels(const TrustedLevels&) = delete;
+  TrustedLevels& operator=(const TrustedLevels&) = delete;
+
+ private:
+  void Trust(bool on) {
+    for (CBattleUnit& u : battle_.party) u.TrustLevels(on);
+    for (CBattleUnit& u : battle_.enemies) u.TrustLevels(on);
+  }
+  CBattle& battle_;
+};
+
 }  // namespace
 
 int CBattle::TicksPerFrame() const {
@@ -33,12 +52,15 @@ void CBattle::Update(CGameState* s) {
   else if (labels)
     labels->UpdateAll(boxX, boxY);
 
-  for (int i = 0; i < n; ++i) {
-    const int r = Tick();
-    if (r == kTickDropFrame) break;
-    // Skip speed: the counter restarts after each fight tick, so the rest of the
-    // turn passes within this frame.
-    if (r == kTickRestart) i = -1;
+  {
+    TrustedLevels trusted(*this);
+    for (int i = 0; i < n; ++i) {
+      const int r = Tick();
+      if (r == kTickDropFrame) break;
+      // Skip speed: the counter restarts after each fight tick, so the rest of the
+      // turn passes within this frame.
+      if (r == kTickRestart) i = -1;
+    }
   }
 
   SyncEffects();
@@ -47,6 +69,7 @@ void CBattle::Update(CGameState* s) {
 }
 
 int CBattle::RunTick() {
+  TrustedLevels trusted(*this);
   const int r = Tick();
   SyncEffects();
   return r;

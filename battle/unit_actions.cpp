@@ -65,6 +65,7 @@ void CBattleUnit::TakeDamage(int amount, int mode, int direction, double knock, 
         statusKinds[i] = statusTurns[i] = -1;
       }
     }
+    ForgetLevels();  // damage wakes and calms
   }
   const bool knocked = mode == 0 && amount > 0 && knock > 0;
   if (knocked || mode == 1) {

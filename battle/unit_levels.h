@@ -73,6 +73,10 @@ template <size_t N>
   using unit_levels::Diff;
   using unit_levels::DiffWide;
   LevelTable& t = levelTable_;
+#if !defined(QUILLON_CHECK_TRUSTED_LEVELS)
+  if (levelsTrusted_) [[likely]]
+    return t;
+#endif
   // The slots the levels come from, side by side: the table stands while they do.
   constexpr size_t kSkills = sizeof skillIds, kAbilities = sizeof abilityIds, kStatuses = sizeof statusKinds;
   int8_t* const skillCopy = t.slots;
@@ -93,9 +97,14 @@ template <size_t N>
                      Diff<kAbilities>(abilityCopy, abilityIds) |
                      Diff<kAbilities>(abilityCopy + kAbilities, abilityLevels) |
                      Diff<kStatuses>(statusCopy, statusKinds) | Diff<kStatuses>(statusCopy + kStatuses, statusTurns);
-  if (diff == 0 && t.valid) [[likely]]
-    return t;
-  RebuildLevels();
+#if defined(QUILLON_CHECK_TRUSTED_LEVELS)
+  // The sanitized build compares even a trusted table: a slot written behind the
+  // unit's back while trusted stops the program.
+  if (levelsTrusted_ && diff != 0) __builtin_trap();
+#endif
+  if (diff != 0 || !t.valid) [[unlikely]]
+    RebuildLevels();
+  levelsTrusted_ = levelsTrustedWhileOn_;
   return t;
 }
 

@@ -37,6 +37,7 @@ void CBattleUnit::ClearSlots() {
   std::memset(abilityLevels, -1, sizeof abilityLevels);
   std::memset(statusKinds, -1, sizeof statusKinds);
   std::memset(statusTurns, -1, sizeof statusTurns);
+  ForgetLevels();
   shownStatus = -1;
 }
 

@@ -24,6 +24,7 @@ int Stat(int64_t v) { return static_cast<int>(Clamp<int64_t>(v, 0, 999)); }
 void CBattleUnit::SetSkill(int id, int level) {
   // Ids name skills 0..126 and abilities 127..253; nothing else fits a slot.
   if (id < 0 || id > kLastAbilityId) return;
+  ForgetLevels();
   if (level > kMaxLevel) level = kMaxLevel;
   int8_t* ids;
   int8_t* levels;

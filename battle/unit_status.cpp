@@ -34,6 +34,7 @@ int CBattleUnit::AddStatus(int kind, double t) {
     result = static_cast<int>(t);
     break;
   }
+  ForgetLevels();
 
   int top = MaxHp();
   if (hp > top) hp = top;
@@ -54,6 +55,7 @@ bool CBattleUnit::CureStatuses() {
       charge = 0;
     }
   }
+  ForgetLevels();
   return cured;
 }
 
@@ -67,6 +69,7 @@ void CBattleUnit::EndTurn() {
       statusTurns[i] = -1;
     }
   }
+  ForgetLevels();
   UpdateGaugeMode();
   NextStatusIcon();
 }

@@ -170,6 +170,38 @@ TEST(UnitSkills, LevelsFollowEveryChangeOfSlotsAndStatuses) {
   EXPECT_EQ(u.SkillLevelAt(16 + 5), 6);
 }
 
+// A battle tick trusts the table between the unit's own operations: each of them
+// that changes a level lets the table go, so reads that follow see the change.
+TEST(UnitSkills, TrustedLevelsFollowTheUnitsOwnChanges) {
+  CBattleUnit u;
+  MakeBare(u);
+  u.SetSkill(18, 4);
+  u.SetSkill(144, 6);
+  u.TrustLevels(true);
+  auto levels = [&] { return std::vector<int>{u.SkillLevel(18), u.SkillLevel(144), u.SkillLevel(138)}; };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<int> expect;  // skill 18, ability 144, ability 138
+  } steps[] = {
+      {"as set", [] {}, {4, 6, 0}},
+      {"the doubler learned", [&] { u.SetSkill(138, 5); }, {8, 10, 5}},
+      {"sealed", [&] { u.AddStatus(STATUS_SEAL, 1.0); }, {4, 0, 0}},
+      {"the seal runs out at the turn's end", [&] { u.EndTurn(); }, {8, 10, 5}},
+      {"paralysed", [&] { u.AddStatus(STATUS_PARALYSIS, 2.0); }, {4, 6, 3}},
+      {"cured", [&] { u.CureStatuses(); }, {8, 10, 5}},
+      {"the doubler forgotten", [&] { u.SetSkill(138, 0); }, {4, 6, 0}},
+  };
+  for (const Step& st : steps) {
+    st.change();
+    EXPECT_EQ(levels(), st.expect) << st.what;
+  }
+  // A slot written straight in is seen once the trust ends.
+  u.skillLevels[0] = 2;
+  u.TrustLevels(false);
+  EXPECT_EQ(u.SkillLevel(18), 2);
+}
+
 // Every level read on a unit holding the doubler looks the doubler up, which
 // makes it known; the doubler's own slot does not look itself up.
 TEST(UnitSkills, ReadingALevelLearnsTheDoubler) {
