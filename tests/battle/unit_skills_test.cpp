@@ -129,20 +129,34 @@ TEST(UnitSkills, LookingUpAnAbilityLearnsItsSlot) {
   for (int i = 0; i < kKnownFlagCount; ++i) EXPECT_EQ(u.IsKnown(i), i == 24) << i;
 }
 
+// A change to a unit and the levels of skill 18, ability 144 and ability 138 after it.
+struct LevelStep {
+  const char* what;
+  std::function<void()> change;
+  std::vector<int> expect;
+};
+
+// A bare unit with skill 18 at 4 and ability 144 at 6.
+void SetUpLevelSteps(CBattleUnit& u) {
+  MakeBare(u);
+  u.SetSkill(18, 4);
+  u.SetSkill(144, 6);
+}
+
+void RunLevelSteps(CBattleUnit& u, const std::vector<LevelStep>& steps) {
+  for (const LevelStep& st : steps) {
+    st.change();
+    EXPECT_EQ((std::vector<int>{u.SkillLevel(18), u.SkillLevel(144), u.SkillLevel(138)}), st.expect) << st.what;
+  }
+}
+
 // Levels are looked up from a table the unit keeps; it must follow every
 // change of skills, abilities and statuses, through the unit's own operations
 // or written straight into the slots as menus and handlers do.
 TEST(UnitSkills, LevelsFollowEveryChangeOfSlotsAndStatuses) {
   CBattleUnit u;
-  MakeBare(u);
-  u.SetSkill(18, 4);
-  u.SetSkill(144, 6);
-  auto levels = [&] { return std::vector<int>{u.SkillLevel(18), u.SkillLevel(144), u.SkillLevel(138)}; };
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-    std::vector<int> expect;  // skill 18, ability 144, ability 138
-  } steps[] = {
+  SetUpLevelSteps(u);
+  RunLevelSteps(u, {
       {"as set", [] {}, {4, 6, 0}},
       {"the doubler learned", [&] { u.SetSkill(138, 5); }, {8, 10, 5}},
       {"sealed: abilities and the doubler off", [&] { PutStatus(u, STATUS_SEAL, 1); }, {4, 0, 0}},
@@ -161,11 +175,7 @@ TEST(UnitSkills, LevelsFollowEveryChangeOfSlotsAndStatuses) {
          u.CureStatuses();
        }, {2, 6, 0}},
       {"skill up given", [&] { u.AddStatus(STATUS_SKILL_UP, 2.0); }, {5, 9, 0}},
-  };
-  for (const Step& st : steps) {
-    st.change();
-    EXPECT_EQ(levels(), st.expect) << st.what;
-  }
+  });
   EXPECT_EQ(u.SkillLevel(146), 6);  // 3 + skill up
   EXPECT_EQ(u.SkillLevelAt(16 + 5), 6);
 }
@@ -174,16 +184,9 @@ TEST(UnitSkills, LevelsFollowEveryChangeOfSlotsAndStatuses) {
 // that changes a level lets the table go, so reads that follow see the change.
 TEST(UnitSkills, TrustedLevelsFollowTheUnitsOwnChanges) {
   CBattleUnit u;
-  MakeBare(u);
-  u.SetSkill(18, 4);
-  u.SetSkill(144, 6);
+  SetUpLevelSteps(u);
   u.TrustLevels(true);
-  auto levels = [&] { return std::vector<int>{u.SkillLevel(18), u.SkillLevel(144), u.SkillLevel(138)}; };
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-    std::vector<int> expect;  // skill 18, ability 144, ability 138
-  } steps[] = {
+  RunLevelSteps(u, {
       {"as set", [] {}, {4, 6, 0}},
       {"the doubler learned", [&] { u.SetSkill(138, 5); }, {8, 10, 5}},
       {"sealed", [&] { u.AddStatus(STATUS_SEAL, 1.0); }, {4, 0, 0}},
@@ -191,11 +194,7 @@ TEST(UnitSkills, TrustedLevelsFollowTheUnitsOwnChanges) {
       {"paralysed", [&] { u.AddStatus(STATUS_PARALYSIS, 2.0); }, {4, 6, 3}},
       {"cured", [&] { u.CureStatuses(); }, {8, 10, 5}},
       {"the doubler forgotten", [&] { u.SetSkill(138, 0); }, {4, 6, 0}},
-  };
-  for (const Step& st : steps) {
-    st.change();
-    EXPECT_EQ(levels(), st.expect) << st.what;
-  }
+  });
   // A slot written straight in is seen once the trust ends.
   u.skillLevels[0] = 2;
   u.TrustLevels(false);
