@@ -1,5 +1,6 @@
 // The content check on small worlds, each broken in one way.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,10 +15,12 @@ namespace fs = std::filesystem;
 
 std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
-// A world in a folder of its own: content/ sources and a data/ folder.
+// A world in a folder of its own: content/ sources and a data/ folder. The folder
+// is named for the process too, so suites run side by side never share one.
 class World {
  public:
-  explicit World(const std::string& name) : root_(fs::path(testing::TempDir()) / ("world_" + name)) {
+  explicit World(const std::string& name)
+      : root_(fs::path(testing::TempDir()) / ("world_" + std::to_string(::getpid()) + "_" + name)) {
     fs::remove_all(root_);
     Put("content/art/tiles.txt", "0 grass \"grass\"\n256 grass+tree \"tree\"\n");
     Put("content/map/map0000.txt", "tile . 0\ntile T 256\ngrid\nTTTT\nT..T\nTTTT\n");
