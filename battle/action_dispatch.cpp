@@ -94,9 +94,7 @@ const char* CBattle::HandlerName(int action) {
   return e ? e->name : nullptr;
 }
 
-void CBattle::RunActionTick(int slot) {
-  CBattleUnit* unit = GetUnit(slot);
-  if (!unit || unit->GetStep() <= 0) return;
+void CBattle::RunActionStep(int slot, CBattleUnit* unit) {
   const int step = unit->GetStep();
   char name[32];
   unit->GetName(name);

@@ -140,7 +140,13 @@ class CBattle {
   int Roll(CBattleUnit* first, CBattleUnit* second);
 
   // Action dispatch and battle events (action_dispatch.cpp)
-  void RunActionTick(int slot);
+  // The next step of the action of the slot's unit, when it is acting (every
+  // tick asks each slot; few are acting).
+  void RunActionTick(int slot) {
+    CBattleUnit* unit = GetUnit(slot);
+    if (unit && unit->GetStep() > 0) RunActionStep(slot, unit);
+  }
+  void RunActionStep(int slot, CBattleUnit* unit);
   void EndAction(CBattleUnit* unit, bool resetPose);
   void ShowLabel(const char* text, const char* actor, const char* target, int action, int x, int y,
                  double drift);

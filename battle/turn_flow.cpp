@@ -129,6 +129,7 @@ bool CBattle::FightStep() {
     bonus[BONUS_TIME_UP] = 1;
     return false;
   }
+  const bool curseTick = ticks % kBloodCurseInterval == 1;
   int absent = 0, done = 0;
   for (int s = 0; s < 6; ++s) {
     if (s == 3) absent = 0;
@@ -141,7 +142,7 @@ bool CBattle::FightStep() {
       u->SkillLevels({ABILITY_BLOOD_CURSE, ABILITY_NO_PRESENCE}, levels);
       const int curse = levels[0];
       int presence = levels[1];
-      if (ticks % kBloodCurseInterval == 1 && curse > 0) {
+      if (curseTick && curse > 0) {
         Hit(nullptr, u, 0, 10 - curse, HIT_FIXED, 0, 0);
         presence = u->SkillLevel(ABILITY_NO_PRESENCE);  // the hit may have changed the unit's statuses
       }

@@ -126,7 +126,7 @@ inline int CBattleUnit::LevelOf(const LevelTable& t, int id) {
 
 
 template <size_t N>
-inline void CBattleUnit::SkillLevels(const int (&ids)[N], int (&levels)[N]) {
+[[gnu::always_inline]] inline void CBattleUnit::SkillLevels(const int (&ids)[N], int (&levels)[N]) {
   const LevelTable& t = Levels();
   for (size_t i = 0; i < N; ++i) levels[i] = ids[i] < 0 || ids[i] > kLastAbilityId ? 0 : LevelOf(t, ids[i]);
 }
