@@ -1,5 +1,6 @@
-// A small player of Standard MIDI Files on FluidSynth's own file player, with its
-// own audio output. The framework's MIDI player stands on it.
+// A small player of Standard MIDI Files (formats 0 and 1) on the wavetable
+// synthesiser, with its own audio output. The framework's MIDI player stands
+// on it.
 #pragma once
 
 namespace plat {
@@ -12,13 +13,14 @@ void CloseMidiFilePlayer();
 
 class MidiSong {
  public:
-  // A MIDI file by its host path; false (and no song) for anything else.
+  // A MIDI file by its path; false (and no song) for anything that cannot be
+  // read as one.
   static MidiSong* Load(const char* path, bool loop);
   ~MidiSong();
   MidiSong(const MidiSong&) = delete;
   MidiSong& operator=(const MidiSong&) = delete;
 
-  // Plays from the top; false when the player is closed or the file cannot be read.
+  // Plays from the top; false when the player is closed.
   bool Play();
 
  struct State;

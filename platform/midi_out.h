@@ -1,6 +1,6 @@
 // The MIDI output: short messages (packed channel messages) and long ones
-// (SysEx) played by a FluidSynth software synthesiser, whose sound is mixed
-// into the audio device's output next to the sound buffers.
+// (SysEx) played by our wavetable synthesiser (platform/wavetable_synth.h),
+// whose sound is mixed into the audio device's output next to the sound buffers.
 //
 // The synthesiser uses a General MIDI soundfont from the system's standard
 // place. It is made, and the soundfont read, only when MidiOutStartSynth asks

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libfreetype-dev
-  libfontconfig-dev fonts-ipafont-gothic libvorbis-dev libfluidsynth-dev timgm6mb-soundfont libpng-dev)
+  libfontconfig-dev fonts-ipafont-gothic libvorbis-dev timgm6mb-soundfont libpng-dev)
 if [ "${1:-play}" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libx11-dev xvfb xauth xdotool x11-utils
     imagemagick)
