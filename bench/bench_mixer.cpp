@@ -1,13 +1,13 @@
 // How many times faster than real time the sound mixer runs on one core with
 // 32 playing WAV channels and one streamed Ogg Vorbis channel, topped up by
 // CallByFrame every 2 seconds as the game does, and then with a MIDI song
-// played by the sequencer through the FluidSynth synthesiser as well. The
+// played by the sequencer through our wavetable synthesiser as well. The
 // mixer is pulled by hand in 10 ms steps on a virtual clock, and the
 // sequencer's timer runs on the same thread, so no sound card or audio thread
 // is involved (the audio thread only paces the same work). Times are the CPU
-// time of the whole process, so work a library hands to helper threads (the
-// synthesiser's sample loaders) counts too; the synthesiser's start (its
-// soundfont) is timed apart, on the same clock and the wall clock.
+// time of the whole process, so work handed to helper threads would count
+// too; the synthesiser's start (reading its soundfont) is timed apart, on the
+// same clock and the wall clock.
 //
 // Usage: bench_mixer [seconds of sound to mix, default 120]
 #include <SDL.h>
@@ -258,9 +258,11 @@ int main(int argc, char** argv) {
   std::printf("mixer, %d s of sound per run, CPU time of the process:\n", seconds);
   std::printf("  32 WAV channels:                    %8.1fx real time\n", seconds / wavOnly);
   std::printf("  32 WAV channels + 1 streamed Ogg:   %8.1fx real time\n", seconds / all);
-  if (withMidi > 0)
+  if (withMidi > 0) {
     std::printf("  ... + a MIDI song%s: %8.1fx real time (target 200x)\n",
                 synth ? " (synthesiser)   " : " (no soundfont!)", seconds / withMidi);
+    std::printf("  the MIDI song's share: %.2f ms of CPU per second of sound\n", (withMidi - all) * 1000 / seconds);
+  }
   else
     std::printf("  ... + a MIDI song: it did not play\n");
   std::printf("  starting the synthesiser (first MIDI load): %.1f ms CPU, %.1f ms wall\n", startCpu * 1000,

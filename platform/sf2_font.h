@@ -83,12 +83,12 @@ class Sf2Font {
   const std::vector<Sf2Preset>& Presets() const { return presets_; }
   const Sf2Region* Regions() const { return regions_.data(); }
   const std::vector<Sf2Sample>& Samples() const { return samples_; }
-  // The sample data: SampleCount() points, then kSamplePad zero points, so a
-  // read one or two points past any sample's end stays inside.
+  // The sample data: SampleCount() points, then kSamplePad zero points, so
+  // the inner loop's reads just past any sample's end stay inside.
   const int16_t* SampleData() const { return data_.data(); }
   uint32_t SampleCount() const { return sampleCount_; }
 
-  static constexpr uint32_t kSamplePad = 8;
+  static constexpr uint32_t kSamplePad = 64;
   // At most this many regions are made (a hostile font could ask for billions).
   static constexpr size_t kMaxRegions = 1u << 18;
 

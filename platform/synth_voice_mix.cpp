@@ -132,14 +132,16 @@ AVX2 void MixSpanAvx2(const VoiceSpan& s, float* left, float* right) {
 
 #undef AVX2
 
-#define AVX512 __attribute__((target("avx512f")))
+#define AVX512 __attribute__((target("avx512f,avx512bw")))
 
 // GCC 12 warns of an uninitialised value inside its own AVX-512 shift and
 // convert intrinsics here; there is none.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-// AVX-512: sixteen frames at a time, the last ones under a lane mask.
+// AVX-512: sixteen frames at a time, the last ones under a lane mask. When
+// sixteen frames span fewer than 32 points (a step below 2, the usual case) the
+// pairs are picked from one 64-byte load by a word permute instead of gathered.
 AVX512 void MixSpanAvx512(const VoiceSpan& s, float* left, float* right) {
   LaneSteps l;
   StartLanes(s, 16, &l);
@@ -153,9 +155,21 @@ AVX512 void MixSpanAvx512(const VoiceSpan& s, float* left, float* right) {
                            _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
   const __m512 sixteen = _mm512_set1_ps(16.0f);
   const int* base = reinterpret_cast<const int*>(s.data);
+  // Lane 15 lies at most 15 steps (plus one for the fraction) past lane 0.
+  const bool near = ((uint64_t(15) * s.step) >> 32) + 2 < 32;
+  const __m512i pairHigh = _mm512_set1_epi32(1 << 16);
   for (int i = 0; i < s.n; i += 16) {
     const __mmask16 m = s.n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (s.n - i)) - 1);
-    __m512i x = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, whole, base, 2);
+    __m512i x;
+    if (near) {
+      // Word k of the 32 loaded is point first + k; lane i takes words rel, rel + 1.
+      const uint32_t first = uint32_t(_mm_cvtsi128_si32(_mm512_castsi512_si128(whole)));
+      const __m512i rel = _mm512_sub_epi32(whole, _mm512_set1_epi32(int(first)));
+      const __m512i words = _mm512_add_epi32(_mm512_add_epi32(rel, _mm512_slli_epi32(rel, 16)), pairHigh);
+      x = _mm512_permutexvar_epi16(words, _mm512_loadu_si512(s.data + first));
+    } else {
+      x = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, whole, base, 2);
+    }
     __m512 a = _mm512_cvtepi32_ps(_mm512_srai_epi32(_mm512_slli_epi32(x, 16), 16));
     __m512 b = _mm512_cvtepi32_ps(_mm512_srai_epi32(x, 16));
     __m512 f = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(frac, 8)), scale);
@@ -187,7 +201,7 @@ MixKernel gLimit = MixKernel::kAvx512;
 bool HasMixKernel(MixKernel k) {
 #ifdef PLAT_SYNTH_X86
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  static const bool avx512 = __builtin_cpu_supports("avx512f");
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   switch (k) {
     case MixKernel::kPortable:
     case MixKernel::kSse2: return true;

@@ -14,7 +14,9 @@ namespace plat::synth {
 // One span of a voice within a block.
 struct VoiceSpan {
   // The span reads data[k] and data[k + 1] for k = (frac + i * step) >> 32,
-  // i in [0, n): the caller keeps them inside the sample data.
+  // i in [0, n): the caller keeps them inside the sample data. A vector
+  // kernel may also read up to kSpanOverRead points past data[k + 1] (the
+  // values are not used), so the data needs that much room after it.
   const int16_t* data;
   uint32_t frac;
   uint64_t step;           // < 2^38, and n * step < 2^62
@@ -22,6 +24,8 @@ struct VoiceSpan {
   float gainL, gainR;      // gains at block frame 0 (sample points are ±32768 at full scale)
   float slopeL, slopeR;    // gain change per block frame
 };
+
+constexpr int kSpanOverRead = 32;
 
 using MixSpanFn = void (*)(const VoiceSpan& span, float* left, float* right);
 

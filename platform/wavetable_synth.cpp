@@ -15,15 +15,22 @@ constexpr uint16_t kNoRpn = 0x3FFF;
 constexpr float kSilentCb = 960.0f;
 constexpr float kEnvRangeCb = 1000.0f;
 // Every voice is scaled by this (and by the 16-bit points' own scale): a
-// dense song then sounds about as loud as it did through the synthesiser used
-// before, and stays clear of full scale.
-constexpr float kMasterGain = 0.13f / 32768.0f;
+// dense song then sounds a little louder than the same song without reverb
+// and chorus through the synthesiser used before, and stays well clear of
+// full scale.
+constexpr float kMasterGain = 0.25f / 32768.0f;
+// Fonts are voiced for players that count the initial attenuation at 0.4 of
+// its stated centibels, as the first hardware to play them did.
+constexpr float kAttenuationScale = 0.4f;
 // Pitch ratios above this are played at it (keeps the kernel's positions in range).
 constexpr double kMaxRatio = 63.0;
 
+// The inner loop may read a little past a span's last point.
+static_assert(Sf2Font::kSamplePad >= synth::kSpanOverRead + 2);
+
 enum Stage : uint8_t { kDelay, kAttack, kHold, kDecay, kSustain, kRelease };
 
-float CbToAmp(float cb) { return std::exp2(cb * (-1.0f / 602.05999f)); }  // 10^(-cb / 200)
+float CbToAmp(float cb) { return std::exp2(cb * (-1.0f / 60.205999f)); }  // 10^(-cb / 200)
 
 double TimecentsToFrames(int tc, int rate) {
   return std::exp2(std::clamp(tc, -12000, 8000) / 1200.0) * rate;
@@ -67,6 +74,7 @@ WavetableSynth::WavetableSynth(std::shared_ptr<const Sf2Font> font, int sampleRa
     : font_(std::move(font)),
       rate_(std::max(sampleRate, 1)),
       mix_(synth::ActiveMixSpan()),
+      portable_(synth::MixSpanKernel(synth::MixKernel::kPortable)),
       channels_(new Channel[kChannels]),
       voices_(new Voice[kMaxVoices]) {
   SystemReset();
@@ -266,7 +274,9 @@ void WavetableSynth::UpdatePitch(Voice& v) {
 }
 
 void WavetableSynth::UpdatePan(Voice& v) {
-  int pan = std::clamp(v.region->gen[kGenPan] + (channels_[v.channel].pan - 64) * 500 / 64, -500, 500);
+  // CC10: 0 is hard left, 64 the centre, 127 hard right.
+  int cc = channels_[v.channel].pan;
+  int pan = std::clamp(v.region->gen[kGenPan] + (cc - 64) * 500 / (cc > 64 ? 63 : 64), -500, 500);
   double angle = (pan + 500) * (M_PI / 2000.0);
   v.panL = float(std::cos(angle));
   v.panR = float(std::sin(angle));
@@ -348,7 +358,7 @@ void WavetableSynth::NoteOn(int ch, int key, int velocity) {
     UpdatePan(v);
 
     // Initial attenuation and the standard velocity curve (40 log10(v / 127) dB).
-    float att = float(std::clamp<int>(g[kGenInitialAttenuation], 0, 1440));
+    float att = float(std::clamp<int>(g[kGenInitialAttenuation], 0, 1440)) * kAttenuationScale;
     float velCb = std::min(kSilentCb, -400.0f * std::log10(vel / 127.0f));
     v.gain = CbToAmp(att + velCb) * kMasterGain;
 
@@ -437,7 +447,6 @@ void WavetableSynth::RenderVoice(Voice& v, float* left, float* right, int n) {
   span.slopeL = (endL - v.lastL) / float(n);
   span.slopeR = (endR - v.lastR) / float(n);
   const int16_t* data = font_->SampleData();
-  const synth::MixSpanFn portable = synth::MixSpanKernel(synth::MixKernel::kPortable);
   int done = 0;
   bool finished = false;
   while (done < n) {
@@ -458,8 +467,8 @@ void WavetableSynth::RenderVoice(Voice& v, float* left, float* right, int n) {
     if (k + 1 < limit) {
       // Frames whose point and neighbour both lie before the limit.
       uint64_t room = (uint64_t(limit - 1) << 32) - v.pos;
-      uint64_t fit = (room + v.step - 1) / std::max<uint64_t>(v.step, 1);
-      int m = int(std::min<uint64_t>(fit, uint64_t(n - done)));
+      int m = n - done;
+      if (uint64_t(m - 1) * v.step >= room) m = int((room + v.step - 1) / std::max<uint64_t>(v.step, 1));
       span.data = data + k;
       span.n = m;
       mix_(span, left, right);
@@ -471,7 +480,7 @@ void WavetableSynth::RenderVoice(Voice& v, float* left, float* right, int n) {
       const int16_t pair[2] = {data[k], looping ? data[v.loopStart] : int16_t(0)};
       span.data = pair;
       span.n = 1;
-      portable(span, left, right);
+      portable_(span, left, right);
       v.pos += v.step;
       ++done;
     }

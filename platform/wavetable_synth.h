@@ -76,6 +76,7 @@ class WavetableSynth {
   std::shared_ptr<const Sf2Font> font_;
   int rate_;
   synth::MixSpanFn mix_;
+  synth::MixSpanFn portable_;  // for the single frames at a loop's end
   Channel* channels_;
   Voice* voices_;
   uint32_t serial_ = 0;

@@ -1,6 +1,6 @@
 // The real timer thread and the real synthesiser: deadlines, joins on kill,
-// songs started and stopped many times in a row, and FluidSynth's sound in
-// the mixer.
+// songs started and stopped many times in a row, and the synthesiser's sound
+// in the mixer.
 #include <gtest/gtest.h>
 #include <time.h>
 
