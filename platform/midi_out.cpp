@@ -30,8 +30,6 @@ class MidiOut {
 
 namespace {
 
-constexpr int kMidiChannels = 16;
-
 const char* const kSoundFonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",

@@ -136,8 +136,10 @@ AVX2 void MixSpanAvx2(const VoiceSpan& s, float* left, float* right) {
 
 // GCC 12 warns of an uninitialised value inside its own AVX-512 shift and
 // convert intrinsics here; there is none.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // AVX-512: sixteen frames at a time, the last ones under a lane mask. When
 // sixteen frames span fewer than 32 points (a step below 2, the usual case) the
@@ -189,7 +191,9 @@ AVX512 void MixSpanAvx512(const VoiceSpan& s, float* left, float* right) {
   }
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #undef AVX512
 
 #endif
