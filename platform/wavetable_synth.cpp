@@ -13,6 +13,10 @@ constexpr uint16_t kNoRpn = 0x3FFF;
 // The envelope counts a voice as silent from 96 dB down; decay and release
 // times are those of a fall by 100 dB.
 constexpr float kSilentCb = 960.0f;
+// A voice whose loudest point would come out below this (about 94 dB under
+// full scale, under a 16-bit output's last step) has ended: in a dense song
+// this frees a quarter of the voices, mostly long releases.
+constexpr float kFloorAmp = 2e-5f;
 constexpr float kEnvRangeCb = 1000.0f;
 // Every voice is scaled by this (and by the 16-bit points' own scale): a
 // dense song then sounds a little louder than the same song without reverb
@@ -66,6 +70,7 @@ struct WavetableSynth::Voice {
   double len[4] = {};              // frames of delay, attack, hold, decay
   double releaseFrames = 0;
   float sustainCb = 0, releaseFromCb = 0;
+  float endCb = 0;                 // where the envelope takes the voice below kFloorAmp
   bool released = false, held = false, cut = false, ended = false;
   float lastL = 0, lastR = 0;      // gains at the end of the last block
 };
@@ -361,6 +366,7 @@ void WavetableSynth::NoteOn(int ch, int key, int velocity) {
     float att = float(std::clamp<int>(g[kGenInitialAttenuation], 0, 1440)) * kAttenuationScale;
     float velCb = std::min(kSilentCb, -400.0f * std::log10(vel / 127.0f));
     v.gain = CbToAmp(att + velCb) * kMasterGain;
+    v.endCb = std::clamp(200.0f * std::log10(v.gain * 32768.0f / kFloorAmp), 0.0f, kSilentCb);
 
     v.len[kDelay] = TimecentsToFrames(g[kGenDelayVolEnv], rate_);
     v.len[kAttack] = TimecentsToFrames(g[kGenAttackVolEnv], rate_);
@@ -403,7 +409,7 @@ float AdvanceEnvelope(WavetableSynth::Voice& v, double n) {
     case kSustain: cb = v.sustainCb; break;
     default: cb = v.releaseFromCb + float(kEnvRangeCb * v.t / std::max(v.releaseFrames, 1.0)); break;
   }
-  if (cb >= kSilentCb) {
+  if (cb >= v.endCb) {
     v.ended = true;
     return 0;
   }
