@@ -141,20 +141,28 @@ AVX2 inline void AddInterleaved8(float* out, __m256 l, __m256 r) {
   _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), b));
 }
 
+// Eight frames of kBytes bytes, one per lane in its low bytes.
+template <int kBytes>
+AVX2 inline __m256i LoadFrames8(const uint8_t* p) {
+  if constexpr (kBytes == 4) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  else if constexpr (kBytes == 2) return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  else return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Frame at[k] of the window w0 (frames 0..7) then w1 (frames shift..shift+7).
+AVX2 inline __m256i PickFrames8(__m256i w0, __m256i w1, __m256i at, __m256i shift) {
+  const __m256i fromW1 = _mm256_cmpgt_epi32(at, _mm256_set1_epi32(7));
+  return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(w0, at),
+                            _mm256_permutevar8x32_epi32(w1, _mm256_sub_epi32(at, shift)), fromW1);
+}
+
 template <int Bits, int Ch>
 AVX2 void DirectAvx2(const uint8_t* __restrict src, float* __restrict out, float gl, float gr, uint32_t n) {
   constexpr int kBytes = Bits / 8 * Ch;
   const __m256 vgl = _mm256_set1_ps(gl), vgr = _mm256_set1_ps(gr);
   uint32_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    const uint8_t* p = src + size_t(i) * kBytes;
-    __m256i x;  // one frame per lane
-    if constexpr (kBytes == 4)
-      x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    else if constexpr (kBytes == 2)
-      x = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    else
-      x = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    const __m256i x = LoadFrames8<kBytes>(src + size_t(i) * kBytes);
     __m256 l = Sample8x<Bits, 0>(x);
     __m256 r = Ch == 2 ? Sample8x<Bits, 1>(x) : l;
     AddInterleaved8(out + 2 * size_t(i), _mm256_mul_ps(l, vgl), _mm256_mul_ps(r, vgr));
@@ -191,17 +199,46 @@ AVX2 uint64_t InterpAvx2(const uint8_t* __restrict data, float* __restrict out, 
     hi = _mm256_permute4x64_epi64(hi, _MM_SHUFFLE(3, 1, 2, 0));
     lo = _mm256_permute4x64_epi64(lo, _MM_SHUFFLE(3, 1, 2, 0));
     const __m256 t = _mm256_mul_ps(U32ToFloat8(lo), frac);
-    const __m256i at = _mm256_mullo_epi32(hi, _mm256_set1_epi32(kBytes));  // byte offsets
-    // One word holds the frame and, for frames under four bytes, the next one.
-    const __m256i x = _mm256_i32gather_epi32(base, at, 1);
     __m256 l0, l1, r0, r1;
-    if constexpr (kBytes == 4) {
-      const __m256i y = _mm256_i32gather_epi32(base + 1, at, 1);
-      l0 = Sample8x<16, 0>(x), r0 = Sample8x<16, 1>(x), l1 = Sample8x<16, 0>(y), r1 = Sample8x<16, 1>(y);
-    } else if constexpr (Ch == 2) {
-      l0 = Sample8x<8, 0>(x), r0 = Sample8x<8, 1>(x), l1 = Sample8x<8, 2>(x), r1 = Sample8x<8, 3>(x);
+    // The frames these lanes read and the next ones, when they span at most 16
+    // frames: one or two loads of eight frames that end at the last one needed
+    // (so nothing past it is read), and a permute per side. Else a gather.
+    const uint64_t p = pos + uint64_t(i) * step;
+    const uint32_t first = uint32_t(p >> 32);
+    const uint32_t need = uint32_t((p + 7 * step) >> 32) + 2 - first;
+    if (need <= 16 && first + need >= 8) {
+      const uint8_t* end = data + size_t(first + need) * kBytes;  // just past the last frame needed
+      const __m256i rel = _mm256_sub_epi32(hi, _mm256_set1_epi32(int(first)));
+      __m256i x0, x1;
+      if (need <= 8) {
+        const __m256i w = LoadFrames8<kBytes>(end - 8 * kBytes);
+        const __m256i at = _mm256_add_epi32(rel, _mm256_set1_epi32(int(8 - need)));
+        x0 = _mm256_permutevar8x32_epi32(w, at);
+        x1 = _mm256_permutevar8x32_epi32(w, _mm256_add_epi32(at, _mm256_set1_epi32(1)));
+      } else {
+        const __m256i w0 = LoadFrames8<kBytes>(data + size_t(first) * kBytes);
+        const __m256i w1 = LoadFrames8<kBytes>(end - 8 * kBytes);
+        const __m256i shift = _mm256_set1_epi32(int(need - 8));  // w1's first frame, from the first
+        x0 = PickFrames8(w0, w1, rel, shift);
+        x1 = PickFrames8(w0, w1, _mm256_add_epi32(rel, _mm256_set1_epi32(1)), shift);
+      }
+      if constexpr (Ch == 2) {
+        l0 = Sample8x<Bits, 0>(x0), r0 = Sample8x<Bits, 1>(x0), l1 = Sample8x<Bits, 0>(x1), r1 = Sample8x<Bits, 1>(x1);
+      } else {
+        l0 = Sample8x<Bits, 0>(x0), l1 = Sample8x<Bits, 0>(x1), r0 = l0, r1 = l1;
+      }
     } else {
-      l0 = Sample8x<Bits, 0>(x), l1 = Sample8x<Bits, 1>(x), r0 = l0, r1 = l1;
+      const __m256i at = _mm256_mullo_epi32(hi, _mm256_set1_epi32(kBytes));  // byte offsets
+      // One word holds the frame and, for frames under four bytes, the next one.
+      const __m256i x = _mm256_i32gather_epi32(base, at, 1);
+      if constexpr (kBytes == 4) {
+        const __m256i y = _mm256_i32gather_epi32(base + 1, at, 1);
+        l0 = Sample8x<16, 0>(x), r0 = Sample8x<16, 1>(x), l1 = Sample8x<16, 0>(y), r1 = Sample8x<16, 1>(y);
+      } else if constexpr (Ch == 2) {
+        l0 = Sample8x<8, 0>(x), r0 = Sample8x<8, 1>(x), l1 = Sample8x<8, 2>(x), r1 = Sample8x<8, 3>(x);
+      } else {
+        l0 = Sample8x<Bits, 0>(x), l1 = Sample8x<Bits, 1>(x), r0 = l0, r1 = l1;
+      }
     }
     const __m256 l = _mm256_add_ps(l0, _mm256_mul_ps(_mm256_sub_ps(l1, l0), t));
     const __m256 r = Ch == 2 ? _mm256_add_ps(r0, _mm256_mul_ps(_mm256_sub_ps(r1, r0), t)) : l;

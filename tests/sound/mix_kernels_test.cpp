@@ -78,15 +78,16 @@ TEST(MixKernels, EverySetAddsTheSameBitsAsThePortableLoops) {
           fast.direct[layout](ring.data() + first * frameBytes, got.data(), g.l, g.r, n);
           EXPECT_TRUE(SameBits(want, got)) << "same rate";
           for (uint64_t step : steps) {
-            // Start on a fraction, and far enough in that the last frame read is
-            // the ring's second last.
+            // Start on a fraction: in the ring's first frame, and far enough in
+            // that the last frame read is the ring's second last.
             const uint64_t last = (uint64_t(kFrames - 2) << 32) + 0xFFFFFFFFull;
-            const uint64_t pos = n ? last - uint64_t(n - 1) * step : 12345;
-            std::vector<float> w(2 * size_t(n) + 8, -0.5f), f = w;
-            const uint64_t endW = portable.interp[layout](ring.data(), w.data(), pos, step, n, g.l, g.r);
-            const uint64_t endF = fast.interp[layout](ring.data(), f.data(), pos, step, n, g.l, g.r);
-            EXPECT_EQ(endW, endF) << "step " << step;
-            EXPECT_TRUE(SameBits(w, f)) << "step " << step;
+            for (uint64_t pos : {uint64_t(0x9E3779B9), n ? last - uint64_t(n - 1) * step : 12345}) {
+              std::vector<float> w(2 * size_t(n) + 8, -0.5f), f = w;
+              const uint64_t endW = portable.interp[layout](ring.data(), w.data(), pos, step, n, g.l, g.r);
+              const uint64_t endF = fast.interp[layout](ring.data(), f.data(), pos, step, n, g.l, g.r);
+              EXPECT_EQ(endW, endF) << "step " << step << " from " << pos;
+              EXPECT_TRUE(SameBits(w, f)) << "step " << step << " from " << pos;
+            }
           }
         }
     }
