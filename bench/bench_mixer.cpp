@@ -9,7 +9,8 @@
 // too; the synthesiser's start (reading its soundfont) is timed apart, on the
 // same clock and the wall clock.
 //
-// Usage: bench_mixer [seconds of sound to mix, default 120]
+// Usage: bench_mixer [--avx2 | --sse2 | --portable] [seconds of sound to mix, default 120]
+// (the options mix through the narrower kernels, which give the same sound).
 #include <SDL.h>
 #include <unistd.h>
 #include <vorbis/vorbisenc.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/audio_kernels.h"
 #include "platform/clock.h"
 #include "platform/midi_out.h"
 #include "platform/timer.h"
@@ -188,7 +190,14 @@ double Run(CSoundManager& m, plat::VirtualClock& clock, int seconds, bool topUps
 }  // namespace
 
 int main(int argc, char** argv) {
-  int seconds = argc > 1 ? std::atoi(argv[1]) : 120;
+  int seconds = 120;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--avx2") plat::UseMixKernelSet(plat::MixKernelSet::kAvx2);
+    else if (a == "--sse2") plat::UseMixKernelSet(plat::MixKernelSet::kSse2);
+    else if (a == "--portable") plat::UseMixKernelSet(plat::MixKernelSet::kPortable);
+    else seconds = std::atoi(argv[i]);
+  }
   if (seconds <= 0) seconds = 120;
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 
@@ -255,7 +264,9 @@ int main(int argc, char** argv) {
   }
   MidiCloseDevice();
 
-  std::printf("mixer, %d s of sound per run, CPU time of the process:\n", seconds);
+  const char* kernels[] = {"portable", "SSE2", "AVX2", "AVX-512"};
+  std::printf("mixer, %d s of sound per run, %s kernels, CPU time of the process:\n", seconds,
+              kernels[int(plat::ActiveMixKernelSet())]);
   std::printf("  32 WAV channels:                    %8.1fx real time\n", seconds / wavOnly);
   std::printf("  32 WAV channels + 1 streamed Ogg:   %8.1fx real time\n", seconds / all);
   if (withMidi > 0) {
