@@ -133,15 +133,16 @@ std::shared_ptr<const Sf2Font> Sf2Font::Load(const char* path) {
   if (!path) return nullptr;
   FILE* f = std::fopen(path, "rb");
   if (!f) return nullptr;
-  std::vector<uint8_t> bytes;
-  uint8_t buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    bytes.insert(bytes.end(), buf, buf + n);
-    if (bytes.size() > (size_t(1) << 31)) break;  // no font is this big
+  // Read whole, in one piece: the file's size first (no font is 2 GiB).
+  std::unique_ptr<uint8_t[]> bytes;
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0 && (size = std::ftell(f)) > 0 && size < (1L << 31) &&
+      std::fseek(f, 0, SEEK_SET) == 0) {
+    bytes.reset(new uint8_t[size_t(size)]);
+    if (std::fread(bytes.get(), 1, size_t(size), f) != size_t(size)) size = -1;
   }
   std::fclose(f);
-  return Parse(bytes.data(), bytes.size());
+  return size > 0 ? Parse(bytes.get(), size_t(size)) : nullptr;
 }
 
 std::shared_ptr<const Sf2Font> Sf2Font::Shared(const char* path) {
@@ -192,7 +193,7 @@ std::shared_ptr<const Sf2Font> Sf2Font::Parse(const uint8_t* data, size_t size) 
 
   auto font = std::make_shared<Sf2Font>();
   font->sampleCount_ = smpl.size / 2;
-  font->data_.assign(size_t(font->sampleCount_) + kSamplePad, 0);
+  font->data_.resize(size_t(font->sampleCount_) + kSamplePad);
   std::memcpy(font->data_.data(), smpl.data, size_t(font->sampleCount_) * 2);
 
   // Sample headers (the last one only closes the list). ROM samples are not in
