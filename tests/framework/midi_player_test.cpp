@@ -36,6 +36,25 @@ TEST(MidiPlayer, LoadsPlaysAndRefusesWhatIsNoMidiFile) {
     song.Unload();
     EXPECT_FALSE(song.Play());
   }
+  // Files that start as MIDI files but do not hold together are refused.
+  {
+    std::vector<uint8_t> good = OneNoteSong();
+    struct Case {
+      const char* what;
+      std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"the header alone", {'M', 'T', 'h', 'd'}},
+        {"a track longer than the file", [&] { auto f = good; f[21] = 0x7F; return f; }()},
+        {"a data byte with no status before it", [&] { auto f = good; f[23] = 0x40; return f; }()},
+        {"a track cut inside an event", [&] { auto f = good; f.resize(f.size() - 5); f[21] = uint8_t(f.size() - 22); return f; }()},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      dir.Write("music\\broken.mid", c.bytes);
+      CMidi broken;
+      EXPECT_FALSE(broken.Load("music\\broken.mid", false));
+    }
+  }
   // A player still holding a segment when the music is released is unloaded with it.
   CMidi held;
   EXPECT_TRUE(held.Load("music\\song.mid", false));
