@@ -20,7 +20,7 @@ constexpr float kFrac = 1.f / 4294967296.f;  // a 32.32 position's fraction to [
 
 template <int Bits, int Ch>
 void DirectPortable(const uint8_t* __restrict src, float* __restrict out, float gl, float gr, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) {
+  for (uint32_t i = 0; i < n; ++i) {
     out[2 * i] += SampleAt<Bits>(src, size_t(i) * Ch) * gl;
     out[2 * i + 1] += SampleAt<Bits>(src, size_t(i) * Ch + (Ch - 1)) * gr;
   }
@@ -29,7 +29,7 @@ void DirectPortable(const uint8_t* __restrict src, float* __restrict out, float 
 template <int Bits, int Ch>
 uint64_t InterpPortable(const uint8_t* __restrict data, float* __restrict out, uint64_t pos, uint64_t step,
                         uint32_t n, float gl, float gr) {
-    for (uint32_t i = 0; i < n; ++i) {
+  for (uint32_t i = 0; i < n; ++i) {
     size_t idx = size_t(pos >> 32) * Ch;
     float t = float(uint32_t(pos)) * kFrac;
     float l0 = SampleAt<Bits>(data, idx), l1 = SampleAt<Bits>(data, idx + Ch);
@@ -223,7 +223,8 @@ AVX2 uint64_t InterpAvx2(const uint8_t* __restrict data, float* __restrict out, 
         x1 = PickFrames8(w0, w1, _mm256_add_epi32(rel, _mm256_set1_epi32(1)), shift);
       }
       if constexpr (Ch == 2) {
-        l0 = Sample8x<Bits, 0>(x0), r0 = Sample8x<Bits, 1>(x0), l1 = Sample8x<Bits, 0>(x1), r1 = Sample8x<Bits, 1>(x1);
+        l0 = Sample8x<Bits, 0>(x0), r0 = Sample8x<Bits, 1>(x0);
+        l1 = Sample8x<Bits, 0>(x1), r1 = Sample8x<Bits, 1>(x1);
       } else {
         l0 = Sample8x<Bits, 0>(x0), l1 = Sample8x<Bits, 0>(x1), r0 = l0, r1 = l1;
       }
@@ -267,7 +268,8 @@ constexpr __mmask16 kAll = 0xFFFF;
 template <int Bits, int K>
 AVX512 inline __m512 Sample16x(__m512i x) {
   if constexpr (Bits == 16) {
-    __m512i v = K == 0 ? _mm512_maskz_srai_epi32(kAll, _mm512_maskz_slli_epi32(kAll, x, 16), 16) : _mm512_maskz_srai_epi32(kAll, x, 16);
+    __m512i v = K == 0 ? _mm512_maskz_srai_epi32(kAll, _mm512_maskz_slli_epi32(kAll, x, 16), 16)
+                       : _mm512_maskz_srai_epi32(kAll, x, 16);
     return _mm512_maskz_cvtepi32_ps(kAll, v);
   } else {
     __m512i v = _mm512_and_si512(_mm512_maskz_srli_epi32(kAll, x, 8 * K), _mm512_set1_epi32(0xFF));

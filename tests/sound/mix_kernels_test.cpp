@@ -54,9 +54,9 @@ TEST(MixKernels, EverySetAddsTheSameBitsAsThePortableLoops) {
   // the widest that a window of 32 frames serves for 16 lanes; gains that
   // silence a side, keep full scale or attenuate unevenly.
   const uint32_t lengths[] = {0, 1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 100, 441};
-  const uint64_t steps[] = {uint64_t(1) << 32, 429496730, uint64_t(11025) * (uint64_t(1) << 32) / 44100,
-                            uint64_t(22050) * (uint64_t(1) << 32) / 44100 + 7, 6000000011ull,
-                            uint64_t(29) * (uint64_t(1) << 32) / 15, uint64_t(2) << 32, uint64_t(200000) * (uint64_t(1) << 32) / 44100};
+  constexpr uint64_t kOne = uint64_t(1) << 32;
+  const uint64_t steps[] = {kOne,          429496730,     11025 * kOne / 44100, 22050 * kOne / 44100 + 7,
+                            6000000011ull, 29 * kOne / 15, 2 * kOne,             200000 * kOne / 44100};
   struct Gains {
     float l, r;
   } gains[] = {{1.f / 32768.f, 1.f / 32768.f}, {0.f, 1.f / 128.f}, {0.37f / 32768.f, 0.f}, {3.1e-5f, 1.7e-6f}};
