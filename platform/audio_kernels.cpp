@@ -167,6 +167,7 @@ AVX2 void DirectAvx2(const uint8_t* __restrict src, float* __restrict out, float
     __m256 r = Ch == 2 ? Sample8x<Bits, 1>(x) : l;
     AddInterleaved8(out + 2 * size_t(i), _mm256_mul_ps(l, vgl), _mm256_mul_ps(r, vgr));
   }
+  _mm256_zeroupper();  // see kAvx2
   DirectPortable<Bits, Ch>(src + size_t(i) * kBytes, out + 2 * size_t(i), gl, gr, n - i);
 }
 
@@ -247,11 +248,17 @@ AVX2 uint64_t InterpAvx2(const uint8_t* __restrict data, float* __restrict out, 
     p0 = _mm256_add_epi64(p0, step8);
     p1 = _mm256_add_epi64(p1, step8);
   }
+  _mm256_zeroupper();  // see kAvx2
   return InterpPortable<Bits, Ch>(data, out + 2 * size_t(i), pos + uint64_t(i) * step, step, n - i, gl, gr);
 }
 
 #undef AVX2
 
+// The AVX2 kernels end in the portable loop, which the compiler reaches by a
+// jump that leaves the vector registers' upper halves in use. Every SSE
+// instruction after that (the portable loop's, and the Ogg decoder's until the
+// next clearing) pays for the mixed state, which cost the mixer and the
+// decoder about half again their time; so each kernel clears them first.
 const Kernels kAvx2 = {
     {DirectAvx2<8, 1>, DirectAvx2<8, 2>, DirectAvx2<16, 1>, DirectAvx2<16, 2>},
     {InterpAvx2<8, 1>, InterpAvx2<8, 2>, InterpAvx2<16, 1>, InterpAvx2<16, 2>},

@@ -2,6 +2,10 @@
 // same float sums, bit for bit, for every sample layout and rate.
 #include <gtest/gtest.h>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -123,6 +127,52 @@ TEST(MixKernels, EverySetConvertsDecodedSoundToTheSameSixteenBits) {
   EXPECT_EQ(first, (std::vector<int16_t>{0, 0, 0, 0, 2, -2, 32767, -32768, 32767, -32768, 32767, -32768, 32767,
                                          -32768, -32768, -32768, -32768, -32768}));
 }
+
+#if defined(__x86_64__)
+// Whether the processor reports the upper bits of vector registers 0 to 15 as
+// in use (those the SSE instructions share; registers 16 to 31 do not matter).
+bool UpperStateInUse() {
+  uint32_t eax = 0, edx = 0;
+  asm volatile("xgetbv" : "=a"(eax), "=d"(edx) : "c"(1));
+  return (eax & (1u << 2 | 1u << 6)) != 0;
+}
+
+// Whether the processor can report it: XGETBV(1) exists, and its answer tells
+// dirty upper halves from clear ones.
+bool CanTellUpperState() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid_count(0xD, 1, &a, &b, &c, &d) || !(a & (1u << 2))) return false;
+  if (!__builtin_cpu_supports("avx")) return false;
+  const float ones[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  asm volatile("vmovups %0, %%ymm8" : : "m"(ones) : "xmm8");
+  const bool dirty = UpperStateInUse();
+  asm volatile("vzeroupper" : : : "xmm8");
+  return dirty && !UpperStateInUse();
+}
+
+TEST(MixKernels, EveryKernelLeavesTheUpperHalvesOfTheVectorRegistersClear) {
+  // The SSE code that runs after a kernel (the output conversion, the Ogg
+  // decoder on the same thread) slows to about half its speed while the upper
+  // halves are in use, so every kernel must clear them, also one that ends in
+  // the portable loop for its last frames.
+  if (!CanTellUpperState()) GTEST_SKIP() << "the processor does not report its vector state";
+  std::vector<uint8_t> ring = Samples(4 * 200, 3);
+  std::vector<float> out(2 * 64);
+  for (MixKernelSet set : FastSets()) {
+    const mix::Kernels& k = plat::MixKernelsOf(set);
+    for (int layout = 0; layout < mix::kLayouts; ++layout) {
+      k.direct[layout](ring.data(), out.data(), 0.5f, 0.5f, 37);
+      EXPECT_FALSE(UpperStateInUse()) << Name(set) << ", layout " << layout << ", same rate";
+      k.interp[layout](ring.data(), out.data(), 12345, uint64_t(1) << 31, 37, 0.5f, 0.5f);
+      EXPECT_FALSE(UpperStateInUse()) << Name(set) << ", layout " << layout << ", resampled";
+    }
+    const float* planes[2] = {out.data(), out.data() + 64};
+    std::vector<int16_t> pcm(2 * 37);
+    k.toPcm16(planes, 2, 37, pcm.data());
+    EXPECT_FALSE(UpperStateInUse()) << Name(set) << ", conversion";
+  }
+}
+#endif
 
 TEST(MixKernels, TheMixerGivesTheSameBitsWithEverySet) {
   // Sounds of every layout, at and off the device rate, looping and playing
