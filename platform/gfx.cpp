@@ -430,10 +430,20 @@ void DrawPrepared(const PreparedQuad& q, int rowBegin, int rowEnd) {
   }
 }
 
+// The pixels of the target inside the box around the snapped corners.
+int64_t BoxArea(const int64_t X[4], const int64_t Y[4], const Surface& target) {
+  auto [x0, x1] = std::minmax({X[0], X[1], X[2], X[3]});
+  auto [y0, y1] = std::minmax({Y[0], Y[1], Y[2], Y[3]});
+  int64_t w = std::min<int64_t>(CeilDiv(x1, kSub), target.width) - std::max<int64_t>(CeilDiv(x0, kSub), 0);
+  int64_t h = std::min<int64_t>(CeilDiv(y1, kSub), target.height) - std::max<int64_t>(CeilDiv(y0, kSub), 0);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
 }  // namespace
 
 struct Device::Queue {
   std::vector<PreparedQuad> quads;
+  int64_t area = 0;  // the queued quads' bounding boxes inside their targets, in pixels
   std::unique_ptr<BandPool> pool;
 };
 
@@ -475,9 +485,18 @@ void Device::SetDrawBands(int bands) {
 
 int Device::DrawBands() const { return queue_->pool ? queue_->pool->Bands() : 1; }
 
+void Device::SetBandedFlushArea(int64_t pixels) { bandedFlushArea_ = std::max<int64_t>(pixels, 0); }
+
 void Device::Flush() {
   std::vector<PreparedQuad>& quads = queue_->quads;
   if (quads.empty()) return;
+  const int64_t area = queue_->area;
+  queue_->area = 0;
+  if (area <= bandedFlushArea_) {
+    for (const PreparedQuad& q : quads) DrawPrepared(q, 0, q.p.target->height);
+    quads.clear();
+    return;
+  }
   BandPool& pool = *queue_->pool;
   const int bands = pool.Bands();
   pool.Run([&](int b) {
@@ -530,6 +549,11 @@ void Device::DrawQuad(const Vertex v[4]) {
   p.texPow2y = p.tex && (p.tex->height & (p.tex->height - 1)) == 0;
   p.selectDiffuse = colorOp_ == ColorOp::kSelectDiffuse;
   p.blend = MakeBlend(blendOn_, srcFactor_, dstFactor_);
+  // Blended by its own alpha (over, or added), a quad with every corner fully
+  // transparent leaves each pixel as it was: its source alpha, the diffuse
+  // alpha (times the texel's), is 0 all over. The field's idle tint is one.
+  const bool alphaScaled = p.blend.kind == BlendKind::kAlpha || p.blend.kind == BlendKind::kAdd;
+  if (alphaScaled && ((v[0].color | v[1].color | v[2].color | v[3].color) >> 24) == 0) return;
   p.k = &gfx::ActiveKernels();
   std::copy(v, v + 4, q.v);
   for (int i = 0; i < 4; ++i) {
@@ -538,6 +562,7 @@ void Device::DrawQuad(const Vertex v[4]) {
   }
   // A texture drawn onto itself reads pixels that other bands write: at once.
   if (queue_->pool && p.tex != target) {
+    queue_->area += BoxArea(q.X, q.Y, *target);
     queue_->quads.push_back(q);
     return;
   }

@@ -43,6 +43,10 @@ enum class ColorOp : uint8_t {
 // Largest texture or surface side the device creates.
 constexpr int kMaxTextureSize = 8192;
 
+// Total quad area (pixels) up to which a flush stays on the caller's thread:
+// about a tenth of a 640x480 frame, some tens of microseconds of drawing.
+constexpr int64_t kBandedFlushArea = 32 * 1024;
+
 class Device {
  public:
   Device(int width, int height);
@@ -64,6 +68,10 @@ class Device {
   // drawn by one thread in the order the quads came, so the picture is the same.
   void SetDrawBands(int bands);
   int DrawBands() const;
+  // A flush whose quads cover at most this many target pixels in all (their
+  // bounding boxes) is drawn on the caller's thread alone: waking the workers
+  // would cost more than the drawing. 0 sends every flush to the bands.
+  void SetBandedFlushArea(int64_t pixels);
   // Draws the queued quads; call it before touching a surface's pixels directly
   // or freeing a texture that was drawn.
   void Flush();
@@ -102,6 +110,7 @@ class Device {
   BlendFactor srcFactor_ = BlendFactor::kOne;
   BlendFactor dstFactor_ = BlendFactor::kZero;
   ColorOp colorOp_ = ColorOp::kModulate;
+  int64_t bandedFlushArea_ = kBandedFlushArea;
   struct Queue;
   std::unique_ptr<Queue> queue_;
 };

@@ -293,8 +293,12 @@ TEST(GfxKernels, CoverageSpansMatchPortableKernels) {
 
 // Drawn in bands on worker threads, between clears, copies, changes of target
 // and textures drawn into and from (and onto themselves), the pixels are those
-// of one thread drawing each quad at once.
-TEST(GfxDevice, BandsDrawWhatOneThreadDraws) {
+// of one thread drawing each quad at once: whether every flush goes to the
+// bands, small ones stay on the caller (most quads here cover a few hundred to
+// a few thousand pixels, so a flush falls either side of 2500), or all do.
+class BandsDrawWhatOneThreadDraws : public ::testing::TestWithParam<int64_t> {};
+
+TEST_P(BandsDrawWhatOneThreadDraws, BetweenCopiesClearsAndTargets) {
   Texture tex = MakeTexture(64, 32, 3), odd = MakeTexture(48, 20, 5);
   Texture canvas[2];  // a render-target texture for each device
   for (Texture& c : canvas) {
@@ -304,6 +308,7 @@ TEST(GfxDevice, BandsDrawWhatOneThreadDraws) {
   const std::vector<Draw> draws = RandomDraws(21, 800, {&tex, &odd, &canvas[0], &canvas[0]});
   Device one(97, 61), banded(97, 61);
   banded.SetDrawBands(3);  // 61 rows: bands of 20, 20 and 21; the canvas's 23: 7, 8 and 8
+  banded.SetBandedFlushArea(GetParam());
   ASSERT_EQ(banded.DrawBands(), 3);
   Surface* back[2] = {one.BackBuffer(), banded.BackBuffer()};
   std::mt19937 ops(4);
@@ -329,6 +334,9 @@ TEST(GfxDevice, BandsDrawWhatOneThreadDraws) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(FlushAreas, BandsDrawWhatOneThreadDraws,
+                         ::testing::Values(int64_t{0}, int64_t{2500}, int64_t{1} << 40));
+
 // Whichever threads take them, every band of every run is drawn exactly once,
 // and all of them before Run returns.
 TEST(BandPool, EachBandOnceInEveryRun) {
@@ -339,6 +347,53 @@ TEST(BandPool, EachBandOnceInEveryRun) {
     pool.Run([&](int b) { counts[b]++; });
     for (int b = 0; b < 5; ++b) ASSERT_EQ(counts[b].load(), 1) << "run " << run << ", band " << b;
   }
+}
+
+// A quad with every corner's alpha 0 is left out only where that cannot show:
+// in each blend state, textured or not, the pixels are those of the blend
+// formula applied to each pixel (worked out here by the generic factors).
+TEST(GfxDevice, TransparentQuadsBlendAsTheFormulaSays) {
+  struct Case {
+    const char* name;
+    bool blend;
+    BlendFactor src, dst;
+  };
+  const Case cases[] = {
+      {"over", true, BlendFactor::kSrcAlpha, BlendFactor::kInvSrcAlpha},
+      {"added", true, BlendFactor::kSrcAlpha, BlendFactor::kOne},
+      {"inverse over", true, BlendFactor::kInvSrcAlpha, BlendFactor::kSrcAlpha},
+      {"one and one", true, BlendFactor::kOne, BlendFactor::kOne},
+      {"zero and inverse", true, BlendFactor::kZero, BlendFactor::kInvSrcAlpha},
+      {"blending off", false, BlendFactor::kSrcAlpha, BlendFactor::kInvSrcAlpha},
+  };
+  Texture tex;
+  tex.level0 = Surface(4, 4, 0xC08090A0u);  // one texel colour: where it is sampled does not matter
+  const uint32_t color = 0x00C08040u;
+  for (const Case& c : cases)
+    for (const Texture* t : {static_cast<const Texture*>(nullptr), static_cast<const Texture*>(&tex)}) {
+      for (int bands : {1, 3}) {
+        Device dev(16, 9);
+        dev.SetDrawBands(bands);
+        dev.SetBandedFlushArea(0);
+        Surface* back = dev.BackBuffer();
+        std::mt19937 rng(7);
+        for (uint32_t& px : back->pixels) px = rng();
+        const std::vector<uint32_t> before = back->pixels;
+        dev.SetTexture(t);
+        dev.SetAlphaBlend(c.blend);
+        dev.SetBlend(c.src, c.dst);
+        const Vertex q[4] = {V(-0.5f, -0.5f, color, 0, 0), V(16, -0.5f, color, 1, 0), V(-0.5f, 9, color, 0, 1),
+                             V(16, 9, color, 1, 1)};
+        dev.DrawQuad(q);
+        const uint32_t source = t ? plat::gfx::ModulatePixel(tex.level0.pixels[0], color) : color;
+        plat::gfx::BlendState generic{plat::gfx::BlendKind::kGeneric, uint8_t(c.src), uint8_t(c.dst)};
+        const std::vector<uint32_t>& after = dev.BackBuffer()->pixels;
+        int wrong = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+          wrong += after[i] != (c.blend ? plat::gfx::BlendPixel(source, before[i], generic) : source);
+        EXPECT_EQ(wrong, 0) << c.name << (t ? ", textured" : ", untextured") << ", bands " << bands;
+      }
+    }
 }
 
 TEST(GfxDevice, StretchRectRefusesBadRectangles) {
