@@ -54,9 +54,10 @@ bool DrainMessages(int* exitCode) {
 
 void RunOneFrame() {
   uint32_t now = plat::TimeGetTime();
-  while (SinceFrameStart(now) < gFrameTime) {
-    plat::SleepMs(1);
-    now = plat::TimeGetTime();
+  for (double left; (left = gFrameTime - SinceFrameStart(now)) > 0; now = plat::TimeGetTime()) {
+    // The whole milliseconds left in one sleep, which never passes the frame's
+    // start on the millisecond clock, then the last one: two wake-ups a frame.
+    plat::SleepMs(left > 1 ? uint32_t(left) : 1);
   }
   if (!gFrameSkip) {
     // A late frame is not made up: the schedule restarts from this frame.

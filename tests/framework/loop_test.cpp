@@ -46,6 +46,28 @@ TEST_F(LoopTest, FramesStartSeventeenMillisecondsApart) {
   EXPECT_EQ(gDrawsRun - draws, 4u);
 }
 
+// Waiting for the next frame wakes the thread twice, not once a millisecond.
+TEST_F(LoopTest, WaitSleepsInTwoSteps) {
+  struct CountingClock : plat::VirtualClock {
+    void Sleep(uint32_t ms) override {
+      ++sleeps;
+      VirtualClock::Sleep(ms);
+    }
+    int sleeps = 0;
+  } counting;
+  counting.Set(500);
+  plat::SetClock(&counting);
+  gFrameStart = 500;
+  std::vector<double> starts;
+  for (int i = 0; i < 3; ++i) {
+    RunOneFrame();
+    starts.push_back(gFrameStart);
+  }
+  plat::SetClock(&clock);
+  EXPECT_EQ(starts, (std::vector<double>{517, 534, 551}));
+  EXPECT_LE(counting.sleeps, 6);
+}
+
 TEST_F(LoopTest, LateFrameIsNotMadeUp) {
   clock.Set(0);
   gFrameStart = 0;
