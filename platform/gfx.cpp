@@ -443,7 +443,7 @@ int64_t BoxArea(const int64_t X[4], const int64_t Y[4], const Surface& target) {
 
 struct Device::Queue {
   std::vector<PreparedQuad> quads;
-  int64_t area = 0;  // the queued quads' bounding boxes inside their targets, in pixels
+  int64_t area = 0;  // the queued work: bounding boxes inside the targets, weighted
   std::unique_ptr<BandPool> pool;
 };
 
@@ -562,7 +562,7 @@ void Device::DrawQuad(const Vertex v[4]) {
   }
   // A texture drawn onto itself reads pixels that other bands write: at once.
   if (queue_->pool && p.tex != target) {
-    queue_->area += BoxArea(q.X, q.Y, *target);
+    queue_->area += BoxArea(q.X, q.Y, *target) * (p.tex ? kTexturedAreaWeight : 1);
     queue_->quads.push_back(q);
     return;
   }

@@ -43,9 +43,13 @@ enum class ColorOp : uint8_t {
 // Largest texture or surface side the device creates.
 constexpr int kMaxTextureSize = 8192;
 
-// Total quad area (pixels) up to which a flush stays on the caller's thread:
-// about a tenth of a 640x480 frame, some tens of microseconds of drawing.
-constexpr int64_t kBandedFlushArea = 32 * 1024;
+// The work up to which a flush stays on the caller's thread, in pixels of the
+// queued quads' bounding boxes, textured ones counted twice (they cost about
+// twice as much). Waking the workers costs each thread tens of microseconds,
+// as much as one thread blending a whole 640x480 layer; this much work takes
+// the caller 0.1 to 0.3 ms.
+constexpr int64_t kBandedFlushArea = 640 * 480 * 3 / 2;
+constexpr int64_t kTexturedAreaWeight = 2;
 
 class Device {
  public:
@@ -68,9 +72,9 @@ class Device {
   // drawn by one thread in the order the quads came, so the picture is the same.
   void SetDrawBands(int bands);
   int DrawBands() const;
-  // A flush whose quads cover at most this many target pixels in all (their
-  // bounding boxes) is drawn on the caller's thread alone: waking the workers
-  // would cost more than the drawing. 0 sends every flush to the bands.
+  // A flush of at most this much work (see kBandedFlushArea) is drawn on the
+  // caller's thread alone: waking the workers would cost more than the
+  // drawing. 0 sends every flush to the bands.
   void SetBandedFlushArea(int64_t pixels);
   // Draws the queued quads; call it before touching a surface's pixels directly
   // or freeing a texture that was drawn.
