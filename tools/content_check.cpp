@@ -235,7 +235,7 @@ struct WindowNeed {
 
 ContentCheckReport CheckContent(const ContentCheckOptions& o) {
   ContentCheckReport report;
-  Reporter r{&report};
+  Reporter r{&report, {}};
   const std::string mapDir = o.contentDir + "/map", eventDir = o.contentDir + "/event",
                     enemyDir = o.contentDir + "/enemy", data = o.dataDir;
   Measure measure;
