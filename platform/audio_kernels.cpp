@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/cpu_features.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define PLAT_MIX_X86 1
@@ -396,14 +398,11 @@ const Kernels kAvx512 = {
 };
 
 bool Has(MixKernelSet k) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512vl");
   switch (k) {
     case MixKernelSet::kPortable:
     case MixKernelSet::kSse2: return true;
-    case MixKernelSet::kAvx2: return avx2;
-    case MixKernelSet::kAvx512: return avx512;
+    case MixKernelSet::kAvx2: return CpuHasAvx2();
+    case MixKernelSet::kAvx512: return CpuHasAvx512Vl();
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/cpu_features.h"
 #include "platform/gfx.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -547,12 +548,10 @@ const Kernels kAvx512 = {BlendSpanAvx512, BlendConstAvx512, ModulateConstAvx512,
                          CoverageSpanAvx512};
 
 bool Has(KernelSet k) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   switch (k) {
     case KernelSet::kPortable: return true;
-    case KernelSet::kAvx2: return avx2;
-    case KernelSet::kAvx512: return avx512;
+    case KernelSet::kAvx2: return CpuHasAvx2();
+    case KernelSet::kAvx512: return CpuHasAvx512();
   }
   return false;
 }

@@ -1,5 +1,7 @@
 #include "platform/synth_voice_mix.h"
 
+#include "platform/cpu_features.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define PLAT_SYNTH_X86 1
@@ -204,13 +206,11 @@ MixKernel gLimit = MixKernel::kAvx512;
 
 bool HasMixKernel(MixKernel k) {
 #ifdef PLAT_SYNTH_X86
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   switch (k) {
     case MixKernel::kPortable:
     case MixKernel::kSse2: return true;
-    case MixKernel::kAvx2: return avx2;
-    case MixKernel::kAvx512: return avx512;
+    case MixKernel::kAvx2: return CpuHasAvx2();
+    case MixKernel::kAvx512: return CpuHasAvx512();
   }
   return false;
 #else
