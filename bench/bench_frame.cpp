@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   gDx.Init(nullptr, nullptr);
-  gDx.device->SetDrawBands(plat::DefaultDrawBands());  // as the game does
+  gDx.device->SetDrawThreads(plat::DefaultDrawThreads());  // as the game does
   gDx.CreateTextFont(0, 15, " ");
   CTexture sheet;
   gDx.LoadTexture(&sheet, "sheet.bmp", 0xFF008080u);
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
   double cold_ms = TimeFrames("cold text", drawText, [] { gDx.CreateTextFont(0, 15, " "); }, 30);
 
   auto share = [](double ms) { return ms / kFrameMs; };
-  std::printf("%s kernels, %d drawing thread(s), presented on SDL's %s video driver\n", setNames[int(plat::ActiveKernelSet())], gDx.device ? gDx.device->DrawBands() : 0,
+  std::printf("%s kernels, %d drawing thread(s), presented on SDL's %s video driver\n", setNames[int(plat::ActiveKernelSet())], gDx.device ? gDx.device->DrawThreads() : 0,
               SDL_GetCurrentVideoDriver());
   std::printf("heaviest frame (sprites, wipe, text; median of %d): %.3f ms, %.3f of a %.2f ms frame "
               "(target 0.10 or less)\n",

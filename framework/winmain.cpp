@@ -107,7 +107,7 @@ bool StartGame(InstanceHandle instance, int showCommand) {
 
   gDx.Init(gMainWindow, instance);
   // The frame's quads are drawn in bands on a few threads: the same picture, sooner.
-  if (gDx.device) gDx.device->SetDrawBands(plat::DefaultDrawBands());
+  if (gDx.device) gDx.device->SetDrawThreads(plat::DefaultDrawThreads());
   gDx.CreateTextFont(0, 15, " ");
   gDx.SetFontColor(0, 0);
   GameInit();

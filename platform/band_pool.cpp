@@ -2,8 +2,9 @@
 
 namespace plat {
 
-BandPool::BandPool(int bands) : bands_(bands < 1 ? 1 : bands) {
-  for (int b = 1; b < bands_; ++b) workers_.emplace_back([this] { Work(); });
+BandPool::BandPool(int bands, int threads) : bands_(bands < 1 ? 1 : bands) {
+  if (threads < 1 || threads > bands_) threads = bands_;
+  for (int t = 1; t < threads; ++t) workers_.emplace_back([this] { Work(); });
 }
 
 BandPool::~BandPool() {

@@ -447,10 +447,10 @@ struct Device::Queue {
   std::unique_ptr<BandPool> pool;
 };
 
-int DefaultDrawBands() {
+int DefaultDrawThreads() {
   if (const char* e = std::getenv("QUILLON_DRAW_THREADS")) {
     int n = std::atoi(e);
-    if (n >= 1) return std::min(n, 8);
+    if (n >= 1) return std::min(n, kMaxDrawThreads);
   }
   int cores = int(std::thread::hardware_concurrency());
   return std::clamp(cores / 2, 1, 4);
@@ -476,14 +476,22 @@ void Device::SetRenderTarget(Surface* target) {
   target_ = t;
 }
 
-void Device::SetDrawBands(int bands) {
+void Device::SetDrawBands(int bands, int threads) {
   Flush();
-  bands = std::clamp(bands, 1, 8);
-  if (bands == DrawBands()) return;
-  queue_->pool.reset(bands > 1 ? new BandPool(bands) : nullptr);
+  bands = std::clamp(bands, 1, kMaxDrawThreads * kBandsPerThread);
+  threads = std::clamp(threads < 1 ? bands : threads, 1, std::min(bands, kMaxDrawThreads));
+  if (bands == DrawBands() && threads == DrawThreads()) return;
+  queue_->pool.reset(bands > 1 ? new BandPool(bands, threads) : nullptr);
+}
+
+void Device::SetDrawThreads(int threads) {
+  threads = std::clamp(threads, 1, kMaxDrawThreads);
+  SetDrawBands(threads > 1 ? threads * kBandsPerThread : 1, threads);
 }
 
 int Device::DrawBands() const { return queue_->pool ? queue_->pool->Bands() : 1; }
+
+int Device::DrawThreads() const { return queue_->pool ? queue_->pool->Threads() : 1; }
 
 void Device::SetBandedFlushArea(int64_t pixels) { bandedFlushArea_ = std::max<int64_t>(pixels, 0); }
 

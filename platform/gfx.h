@@ -49,6 +49,11 @@ constexpr int kMaxTextureSize = 8192;
 // as much as one thread blending a whole 640x480 layer; this much work takes
 // the caller 0.1 to 0.3 ms.
 constexpr int64_t kBandedFlushArea = 640 * 480 * 3 / 2;
+// Bands per drawing thread: sprites crowd some rows of a frame more than
+// others, and with two bands each a thread done early takes another band.
+// More bands would set up more of the quads that cross band borders again.
+constexpr int kBandsPerThread = 2;
+constexpr int kMaxDrawThreads = 8;
 constexpr int64_t kTexturedAreaWeight = 2;
 
 class Device {
@@ -65,13 +70,17 @@ class Device {
   // Null selects the back buffer again.
   void SetRenderTarget(Surface* target);
 
-  // Quads drawn in this many horizontal bands, one thread each (1, the
-  // default, draws each quad at once on the caller's thread). With more, quads
-  // are queued and drawn when anything needs the pixels: a clear, a copy, a
-  // change of target, BackBuffer, RenderTarget or Flush. Every pixel is still
-  // drawn by one thread in the order the quads came, so the picture is the same.
-  void SetDrawBands(int bands);
+  // Quads drawn in this many horizontal bands, on `threads` threads (0: one
+  // per band; bands 1, the default, draws each quad at once on the caller's
+  // thread). With more, quads are queued and drawn when anything needs the
+  // pixels: a clear, a copy, a change of target, BackBuffer, RenderTarget or
+  // Flush. Every pixel is still drawn by one thread in the order the quads
+  // came, so the picture is the same.
+  void SetDrawBands(int bands, int threads = 0);
   int DrawBands() const;
+  int DrawThreads() const;
+  // The game's choice for this many threads: kBandsPerThread bands each.
+  void SetDrawThreads(int threads);
   // A flush of at most this much work (see kBandedFlushArea) is drawn on the
   // caller's thread alone: waking the workers would cost more than the
   // drawing. 0 sends every flush to the bands.
@@ -119,9 +128,9 @@ class Device {
   std::unique_ptr<Queue> queue_;
 };
 
-// Bands for a device that draws on worker threads: QUILLON_DRAW_THREADS when set
-// (1 to 8), else half the processors, at most 4.
-int DefaultDrawBands();
+// Drawing threads for the game's device: QUILLON_DRAW_THREADS when set (1 to
+// 8), else half the processors, at most 4.
+int DefaultDrawThreads();
 
 // The pixel kernels: the widest set the processor has is used. All sets give
 // the same pixels; tests and benchmarks can ask for a narrower one.

@@ -293,32 +293,38 @@ TEST(GfxKernels, CoverageSpansMatchPortableKernels) {
 
 // Drawn in bands on worker threads, between clears, copies, changes of target
 // and textures drawn into and from (and onto themselves), the pixels are those
-// of one thread drawing each quad at once: whether every flush goes to the
-// bands, small ones stay on the caller (most quads here cover a few hundred to
-// a few thousand pixels, so a flush falls either side of 2500), or all do.
+// of one thread drawing each quad at once (one thread per band, or two threads
+// sharing more bands): whether every flush goes to the bands, small ones stay
+// on the caller (most quads here cover a few hundred to a few thousand pixels,
+// so a flush falls either side of 2500), or all do.
 class BandsDrawWhatOneThreadDraws : public ::testing::TestWithParam<int64_t> {};
 
 TEST_P(BandsDrawWhatOneThreadDraws, BetweenCopiesClearsAndTargets) {
   Texture tex = MakeTexture(64, 32, 3), odd = MakeTexture(48, 20, 5);
-  Texture canvas[2];  // a render-target texture for each device
+  Texture canvas[3];  // a render-target texture for each device
   for (Texture& c : canvas) {
     c.level0 = Surface(40, 23, 0xFF336699u);
     c.renderTarget = true;
   }
   const std::vector<Draw> draws = RandomDraws(21, 800, {&tex, &odd, &canvas[0], &canvas[0]});
-  Device one(97, 61), banded(97, 61);
+  Device one(97, 61), banded(97, 61), shared(97, 61);
   banded.SetDrawBands(3);  // 61 rows: bands of 20, 20 and 21; the canvas's 23: 7, 8 and 8
   banded.SetBandedFlushArea(GetParam());
   ASSERT_EQ(banded.DrawBands(), 3);
-  Surface* back[2] = {one.BackBuffer(), banded.BackBuffer()};
+  shared.SetDrawThreads(2);  // bands of 15 or 16 rows, two threads taking them
+  shared.SetBandedFlushArea(GetParam());
+  ASSERT_EQ(shared.DrawBands(), 2 * plat::kBandsPerThread);
+  ASSERT_EQ(shared.DrawThreads(), 2);
+  Device* devices[3] = {&one, &banded, &shared};
+  Surface* back[3] = {one.BackBuffer(), banded.BackBuffer(), shared.BackBuffer()};
   std::mt19937 ops(4);
   for (size_t i = 0; i < draws.size(); ++i) {
     uint32_t op = ops() % 12, color = ops();
     int l = int(ops() % 60), t = int(ops() % 40), l2 = int(ops() % 60), t2 = int(ops() % 40);
     plat::Rect from{l, t, l + 1 + int(ops() % 40), t + 1 + int(ops() % 20)};
     plat::Rect to{l2, t2, l2 + 1 + int(ops() % 40), t2 + 1 + int(ops() % 20)};
-    for (int k = 0; k < 2; ++k) {
-      Device& d = k ? banded : one;
+    for (int k = 0; k < 3; ++k) {
+      Device& d = *devices[k];
       if (op == 0) d.SetRenderTarget(&canvas[k].level0);
       if (op == 1) d.SetRenderTarget(nullptr);
       if (op == 2) d.Clear(color);
@@ -327,25 +333,30 @@ TEST_P(BandsDrawWhatOneThreadDraws, BetweenCopiesClearsAndTargets) {
       if (w.texture == &canvas[0]) w.texture = &canvas[k];
       w.On(d);
     }
-    if (op == 4 || i + 1 == draws.size()) {
-      ASSERT_EQ(one.BackBuffer()->pixels, banded.BackBuffer()->pixels) << "after quad " << i;
-      ASSERT_EQ(canvas[0].level0.pixels, canvas[1].level0.pixels) << "after quad " << i;
-    }
+    if (op == 4 || i + 1 == draws.size())
+      for (int k = 1; k < 3; ++k) {
+        ASSERT_EQ(one.BackBuffer()->pixels, devices[k]->BackBuffer()->pixels) << "device " << k << ", quad " << i;
+        ASSERT_EQ(canvas[0].level0.pixels, canvas[k].level0.pixels) << "device " << k << ", quad " << i;
+      }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(FlushAreas, BandsDrawWhatOneThreadDraws,
                          ::testing::Values(int64_t{0}, int64_t{2500}, int64_t{1} << 40));
 
-// Whichever threads take them, every band of every run is drawn exactly once,
-// and all of them before Run returns.
+// Whichever threads take them, however many bands each thread shares, every
+// band of every run is drawn exactly once, and all of them before Run returns.
 TEST(BandPool, EachBandOnceInEveryRun) {
-  plat::BandPool pool(5);
-  std::atomic<int> counts[5];
-  for (int run = 0; run < 300; ++run) {
-    for (auto& c : counts) c = 0;
-    pool.Run([&](int b) { counts[b]++; });
-    for (int b = 0; b < 5; ++b) ASSERT_EQ(counts[b].load(), 1) << "run " << run << ", band " << b;
+  for (int threads : {5, 2, 1}) {
+    plat::BandPool pool(5, threads);
+    ASSERT_EQ(pool.Threads(), threads);
+    std::atomic<int> counts[5];
+    for (int run = 0; run < 300; ++run) {
+      for (auto& c : counts) c = 0;
+      pool.Run([&](int b) { counts[b]++; });
+      for (int b = 0; b < 5; ++b)
+        ASSERT_EQ(counts[b].load(), 1) << threads << " threads, run " << run << ", band " << b;
+    }
   }
 }
 
